@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test (unit, GL, end-to-end)
+# under a private Xvfb, so it needs no display of its own.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+# GL tests share one private X server; end-to-end tests start their own.
+source scripts/xvfb.sh
+start_xvfb
+trap stop_xvfb EXIT
+
+cd build
+ctest --output-on-failure -j "$(nproc)" --timeout 300

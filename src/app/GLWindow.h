@@ -1,0 +1,49 @@
+#pragma once
+
+#include <FL/Fl_Gl_Window.H>
+
+#include "brush/BrushPanel.h"
+#include "camera/CameraPanel.h"
+#include "interactive/InteractivePanel.h"
+#include "intersection/IntersectionPanel.h"
+#include "rendering/RenderingPanel.h"
+#include "sceneview/SceneviewPanel.h"
+#include "shapes/ShapesPanel.h"
+
+// The shared OpenGL canvas: hands drawing and events to the current mode.
+class GLWindow : public Fl_Gl_Window {
+public:
+    GLWindow(int x, int y, int w, int h);
+    ~GLWindow() override;
+
+    void setMode(int id);
+    void draw() override;
+    int handle(int event) override;
+
+    void openImage(const char* path);
+    void screenshot(const char* path);
+
+    int modeId() const { return currentModeId; }
+
+private:
+    bool inDraw = false;
+    int currentModeId = -1;
+    UIInterface* currentMode = nullptr;
+
+public:
+    // Constructed in this order and destroyed in reverse.
+    BrushPanel brushPanel;
+    ShapesPanel shapesPanel;
+    CameraPanel cameraPanel;
+    SceneviewPanel sceneviewPanel;
+    IntersectionPanel intersectionPanel;
+    InteractivePanel interactivePanel;
+    RenderingPanel renderingPanel;
+};
+
+extern GLWindow* theGLWindow;
+extern int redrawCountdown;
+
+// The one way to ask for the canvas to be redrawn: now and once more shortly after.
+void requestRedraw();
+void redrawTimeout(void*);

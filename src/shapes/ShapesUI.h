@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/UIInterface.h"
+
+class ShapesPanel;
+
+// Placeholder mode: clears the canvas until the real mode lands.
+class ShapesUI : public UIInterface {
+public:
+    ShapesPanel* panel = nullptr;
+
+    void resize(int width, int height) override;
+    void draw() override;
+    int handle(int event) override;
+
+private:
+    int width = 0;
+    int height = 0;
+};

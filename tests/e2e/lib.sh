@@ -1,0 +1,127 @@
+# Sourced by the end-to-end scripts: drives the real graphics-lab under a private Xvfb.
+# Usage in a script:  source "$(dirname "$0")/lib.sh"; e2e_start "$1"; ...; e2e_pass
+set -euo pipefail
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+REPO_DIR=$(cd "$E2E_DIR/../.." && pwd)
+source "$REPO_DIR/scripts/xvfb.sh"
+
+# Where a script keeps its screenshots and logs (ignored by git).
+E2E_OUT="$E2E_DIR/out/$(basename "$0" .sh)"
+APP_PID=""
+MAIN_X=440
+MAIN_Y=360
+
+e2e_cleanup() {
+  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
+  stop_xvfb || true
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -n "${DISPLAY:-}" ] && import -window root "$E2E_OUT/failure.png" 2>/dev/null || true
+  [ -f "$E2E_OUT/stdout.log" ] && { echo "--- program output ---" >&2; tail -n 40 "$E2E_OUT/stdout.log" >&2; }
+  exit 1
+}
+
+# wait_until TIMEOUT_SECONDS COMMAND...: polls until the command succeeds.
+wait_until() {
+  local timeout=$1; shift
+  local deadline=$((SECONDS + timeout))
+  until "$@" >/dev/null 2>&1; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.1
+  done
+}
+
+window_id() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+window_visible() { [ -n "$(window_id "$1")" ]; }
+wait_window() { wait_until "${2:-20}" window_visible "$1" || fail "window '$1' never appeared"; }
+wait_window_gone() { wait_until "${2:-20}" bash -c "! xdotool search --onlyvisible --name '^$1\$' >/dev/null 2>&1" || fail "window '$1' still shown"; }
+
+# e2e_start BINARY: starts the lab from the build folder with its main window moved aside.
+e2e_start() {
+  local app=$1
+  mkdir -p "$E2E_OUT"
+  rm -f "$E2E_OUT"/*.png
+  trap e2e_cleanup EXIT
+  start_xvfb || fail "no X server"
+  "$app" >"$E2E_OUT/stdout.log" 2>&1 &
+  APP_PID=$!
+  wait_window "Orvane Shell" 30
+  MAIN_WIN=$(window_id "Orvane Shell")
+  xdotool windowmove "$MAIN_WIN" $MAIN_X $MAIN_Y
+  wait_until 10 main_window_at $MAIN_X $MAIN_Y || fail "main window did not move"
+  sleep 0.3
+}
+
+main_window_at() {
+  local geo
+  geo=$(xdotool getwindowgeometry "$MAIN_WIN" | awk '/Position/ {print $2}')
+  [ "$geo" = "$1,$2" ]
+}
+
+# Clicks at a point given in main-window coordinates.
+click_main() { xdotool mousemove $((MAIN_X + $1)) $((MAIN_Y + $2)) click "${3:-1}"; }
+
+# Canvas coordinates: the canvas sits at (5, 35) inside the main window.
+canvas_move() { xdotool mousemove $((MAIN_X + 5 + $1)) $((MAIN_Y + 35 + $2)); }
+canvas_click() { canvas_move "$1" "$2"; xdotool click "${3:-1}"; }
+canvas_drag() {  # canvas_drag X1 Y1 X2 Y2 [button]
+  local b=${5:-1}
+  canvas_move "$1" "$2"; xdotool mousedown "$b"
+  local i
+  for i in 1 2 3 4 5 6 7 8; do
+    canvas_move $(($1 + ($3 - $1) * i / 8)) $(($2 + ($4 - $2) * i / 8)); sleep 0.03
+  done
+  xdotool mouseup "$b"
+}
+
+# menu_pick MENU INDEX: opens "File IO" or "Lab" and picks the INDEX-th item (from 1).
+menu_pick() {
+  local x
+  case "$1" in
+    "File IO") x=30 ;;
+    "Lab") x=80 ;;
+    *) fail "unknown menu $1" ;;
+  esac
+  click_main $x 17
+  sleep 0.3
+  local i
+  for i in $(seq 1 "$2"); do xdotool key Down; sleep 0.05; done
+  xdotool key Return
+  sleep 0.2
+}
+
+# lab MODE: picks the Lab item by name.
+lab() {
+  local modes=(Brush Shapes Camera Intersection Sceneview Interactive Rendering)
+  local i
+  for i in "${!modes[@]}"; do
+    if [ "${modes[$i]}" = "$1" ]; then
+      menu_pick Lab $((i + 1))
+      wait_window "$1 UI"
+      return
+    fi
+  done
+  fail "unknown mode $1"
+}
+
+# Clicks at a point inside a control window, in that window's coordinates.
+click_in() {
+  local id
+  id=$(window_id "$1") || true
+  [ -n "$id" ] || fail "no window '$1'"
+  xdotool mousemove --window "$id" "$2" "$3" click "${4:-1}"
+}
+
+screenshot() { import -window root "$E2E_OUT/$1.png"; }
+
+# pixel X Y FILE: the "r,g,b" of a screen pixel in a screenshot.
+pixel() { convert "$3" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
+# canvas_pixel X Y FILE: the same for a canvas point (y from the canvas top).
+canvas_pixel() { pixel $((MAIN_X + 5 + $1)) $((MAIN_Y + 35 + $2)) "$3"; }
+
+wait_output() { wait_until "${2:-20}" grep -q -- "$1" "$E2E_OUT/stdout.log" || fail "output never showed '$1'"; }
+wait_file() { wait_until "${2:-20}" test -s "$1" || fail "file $1 never written"; }
+
+e2e_pass() { echo "PASS"; }
