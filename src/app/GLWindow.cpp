@@ -3,9 +3,6 @@
 #include <FL/Fl.H>
 #include <FL/gl.h>
 
-GLWindow* theGLWindow = nullptr;
-int redrawCountdown = 2;
-
 GLWindow::GLWindow(int x, int y, int w, int h) : Fl_Gl_Window(x, y, w, h) {
     inDraw = false;
     currentModeId = -1;
@@ -67,16 +64,4 @@ int GLWindow::handle(int event) {
         if (used) return used;
     }
     return Fl_Gl_Window::handle(event);
-}
-
-void requestRedraw() {
-    redrawCountdown = 2;
-    Fl::add_timeout(0.0, redrawTimeout, nullptr);
-}
-
-void redrawTimeout(void*) {
-    if (theGLWindow && redrawCountdown > 0) {
-        theGLWindow->redraw();
-        Fl::repeat_timeout(0.05, redrawTimeout, nullptr);
-    }
 }
