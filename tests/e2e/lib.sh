@@ -14,6 +14,7 @@ MAIN_Y=360
 e2e_cleanup() {
   [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
   stop_xvfb || true
+  [ -n "${SCRATCH:-}" ] && rm -rf "$SCRATCH"
 }
 
 fail() {
@@ -38,14 +39,23 @@ window_visible() { [ -n "$(window_id "$1")" ]; }
 wait_window() { wait_until "${2:-20}" window_visible "$1" || fail "window '$1' never appeared"; }
 wait_window_gone() { wait_until "${2:-20}" bash -c "! xdotool search --onlyvisible --name '^$1\$' >/dev/null 2>&1" || fail "window '$1' still shown"; }
 
-# e2e_start BINARY: starts the lab from the build folder with its main window moved aside.
+# e2e_start BINARY: starts the lab with its main window moved aside, in a scratch
+# copy of the run layout: RUN_DIR (the working folder) beside DATA_DIR (a copy of
+# data/), so files the program writes ("../intersections.txt" is
+# $SCRATCH/intersections.txt) never touch the repo and tests can run in parallel.
 e2e_start() {
-  local app=$1
+  local app
+  app=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
   mkdir -p "$E2E_OUT"
   rm -f "$E2E_OUT"/*.png
+  SCRATCH=$(mktemp -d /tmp/lab-e2e.XXXXXX)
+  RUN_DIR="$SCRATCH/build"
+  DATA_DIR="$SCRATCH/data"
+  mkdir -p "$RUN_DIR"
+  cp -r "$REPO_DIR/data" "$DATA_DIR"
   trap e2e_cleanup EXIT
   start_xvfb || fail "no X server"
-  "$app" >"$E2E_OUT/stdout.log" 2>&1 &
+  (cd "$RUN_DIR" && exec "$app") >"$E2E_OUT/stdout.log" 2>&1 &
   APP_PID=$!
   wait_window "Orvane Shell" 30
   MAIN_WIN=$(window_id "Orvane Shell")
