@@ -1,0 +1,3 @@
+#include "app/ImageIO.h"
+
+RgbImage readImageFile(const std::string&) { return {}; }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A decoded image as packed RGB bytes, rows top first as the file readers give them.
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;  // 3 * width * height bytes
+
+    bool empty() const { return width <= 0 || height <= 0 || pixels.empty(); }
+};
+
+// Reads a ".png", ".jpg" or ".bmp" file (chosen by the name's last four
+// characters, case-sensitive) and converts grey, grey+alpha and RGBA to RGB.
+// Any failure gives an empty image.
+RgbImage readImageFile(const std::string& path);
