@@ -1,0 +1,5 @@
+#include "math/Vector2.h"
+
+#include <iostream>
+
+void Vector2::print() const { std::cout << "(" << x << ", " << y << ")"; }
