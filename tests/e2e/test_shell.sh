@@ -3,6 +3,9 @@
 source "$(dirname "$0")/lib.sh"
 e2e_start "$1"
 
+geometry=$(xdotool getwindowgeometry "$MAIN_WIN" | awk '/Geometry/ {print $2}')
+[ "$geometry" = "810x640" ] || fail "main window is $geometry, not 810x640"
+
 screenshot start
 [ "$(canvas_pixel 400 300 "$E2E_OUT/start.png")" = "0,0,0" ] || fail "canvas not cleared black before any mode"
 
