@@ -1,0 +1,152 @@
+#include "camera/Camera.h"
+
+#include <cmath>
+
+#include <FL/Enumerations.H>
+#include <FL/Fl.H>
+
+#include "math/Transforms.h"
+
+namespace {
+const double kPi = 3.141592653589793;
+
+Vector3 normalized(Vector3 v) {
+    v.normalize();
+    return v;
+}
+}  // namespace
+
+// The fields the constructor does not need to set get the Camera mode's start
+// view on an 800 x 600 canvas, so an unconfigured camera still has a finite
+// frustum once it is aimed.
+Camera::Camera()
+    : eye(0, 0, 0),
+      up(0, 0, 0),
+      look(0, 0, 0),
+      nearPlane(0.1),
+      farPlane(30.0),
+      viewAngle(kPi / 2),
+      imageAspect(800.0 / 600.0),
+      skew(0.0),
+      aspectRatio(1.0),
+      centerOfProjection(0, 0, 0),
+      width(800),
+      height(600) {}
+
+void Camera::copyFrom(const Camera& other) { *this = other; }
+
+void Camera::setEye(const Point3& p) { eye = p; }
+void Camera::setLook(const Vector3& d) { look = normalized(d); }
+void Camera::setLookAt(const Point3& focus) { look = normalized(focus - eye); }
+void Camera::setUp(const Vector3& d) { up = normalized(d); }
+void Camera::setZoom(double degrees) { viewAngle = degrees * kPi / 180.0; }
+
+void Camera::setNearFar(double nearDistance, double farDistance) {
+    nearPlane = nearDistance;
+    farPlane = farDistance;
+}
+
+void Camera::setWidthHeight(int w, int h) {
+    width = w;
+    height = h;
+    imageAspect = static_cast<double>(w) / static_cast<double>(h);
+}
+
+void Camera::setSkew(double s) { skew = s; }
+void Camera::setAspectRatio(double a) { aspectRatio = a; }
+void Camera::setCenterOfProjection(const Point3& p) { centerOfProjection = p; }
+
+// Rows u, v, w: world directions into camera directions.
+Matrix4 Camera::rotationToCamera() const {
+    const Vector3 w = normalized(-look);
+    const Vector3 u = normalized(up.cross(w));
+    const Vector3 v = w.cross(u);
+    return Matrix4(u, v, w);
+}
+
+Vector3 Camera::getRight() const { return getCameraRotation() * Vector3(1, 0, 0); }
+Vector3 Camera::getUpVector() const { return getCameraRotation() * Vector3(0, 1, 0); }
+Vector3 Camera::getLookVector() const { return getCameraRotation() * Vector3(0, 0, -1); }
+
+Matrix4 Camera::getWorldToCamera() const {
+    return rotationToCamera() * translation(Vector3(-eye.x, -eye.y, -eye.z));
+}
+
+Matrix4 Camera::getCameraRotation() const { return rotationToCamera().transpose(); }
+
+Matrix4 Camera::getProjection() const {
+    const double t = std::tan(viewAngle / 2);
+    const double f = farPlane;
+    const double k = nearPlane / farPlane;
+    const Matrix4 s = scaling(1.0 / (imageAspect * t * f), 1.0 / (t * f), 1.0 / f);
+    Matrix4 q;
+    q(0, 0) = aspectRatio;
+    q(0, 1) = skew;
+    q(0, 2) = centerOfProjection.x;
+    q(1, 2) = centerOfProjection.y;
+    q(2, 2) = 1.0 / (k - 1.0);
+    q(2, 3) = k / (k - 1.0);
+    q(3, 2) = -1.0;
+    q(3, 3) = 0.0;
+    return q * s;
+}
+
+Matrix4 Camera::getFilmToWorld() const {
+    const double t = std::tan(viewAngle / 2);
+    return translation(Vector3(eye.x, eye.y, eye.z)) * getCameraRotation() * scaling(imageAspect * t, t, 1.0);
+}
+
+void Camera::moveForward(double d) { eye += look * d; }
+void Camera::moveRight(double d) { eye += normalized(look.cross(up)) * d; }
+void Camera::moveUp(double d) { eye += up * d; }
+
+void Camera::rotateYaw(double angle) { look = rotation(up, angle) * look; }
+
+void Camera::rotatePitch(double angle) { look = rotation(normalized(look.cross(up)), angle) * look; }
+
+void Camera::handleKeys() {
+    handleKeys([](int key) { return Fl::get_key(key) != 0; });
+}
+
+void Camera::handleKeys(const KeyQuery& isDown) {
+    const double step = 0.05;
+    if (isDown('w')) moveForward(step);
+    if (isDown('s')) moveForward(-step);
+    if (isDown('a')) moveRight(-step);
+    if (isDown('d')) moveRight(step);
+    if (isDown(FL_Up)) moveUp(step);
+    if (isDown(FL_Down)) moveUp(-step);
+    if (isDown(FL_Left)) rotateYaw(step);
+    if (isDown(FL_Right)) rotateYaw(-step);
+    if (isDown(FL_Page_Up)) rotatePitch(step);
+    if (isDown(FL_Page_Down)) rotatePitch(-step);
+}
+
+void Camera::rotateAroundFocus(int axis, double angle, double focusDistance) {
+    Matrix4 rot;
+    if (axis == 0) rot = rotationX(angle);
+    if (axis == 1) rot = rotationY(angle);
+    if (axis == 2) rot = rotationZ(angle);
+
+    const Matrix4 toCamera = rotationToCamera();
+    const Vector3 u = getRight();
+    const Vector3 v = getUpVector();
+    const Point3 focus = eye + getLookVector() * focusDistance;
+    const Matrix4 turn = toCamera.transpose() * rot * toCamera;
+
+    const double h = focusDistance * std::tan(viewAngle / 2);
+    // The skew term is deliberately not scaled by h: the IBar places its pivot the same way.
+    const double xOffset = centerOfProjection.x * h / aspectRatio - skew * centerOfProjection.y;
+    const double yOffset = centerOfProjection.y * h;
+    const Point3 pivot = focus + u * xOffset + v * yOffset;
+
+    const Vector3 newUp = normalized(turn * v);
+    const Vector3 newRight = normalized(turn * u);
+    const Vector3 turnedOffset = newRight * xOffset + newUp * yOffset;
+
+    const Point3 newEye = pivot + turn * (eye - focus) - turnedOffset;
+    const Point3 newFocus = pivot - turnedOffset;
+    setEye(newEye);
+    setLookAt(newFocus);
+    setUp(newUp);
+}

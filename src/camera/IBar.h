@@ -1,0 +1,88 @@
+#pragma once
+
+#include "camera/Camera.h"
+#include "math/Point3.h"
+#include "math/Vector3.h"
+
+// The camera and focus distance taken at a press. One for the whole program:
+// only the current mode's IBar gets events, so at most one drag runs at a time.
+struct IBarSnapshot {
+    Camera camera;
+    double focusDistance = 7.0;
+};
+extern IBarSnapshot dragSnapshot;
+
+// The points of the I: p[3] is the top T, p[8] the pivot P, p[13] the bottom B;
+// p0..p6 the top bar, p10..p16 the bottom bar, p7..p9 the middle bar.
+struct IBarGeometry {
+    Point3 p[17];
+    // Where the middle bar sits along the stem, 0 at T and 1 at B.
+    double horizon = 0.5;
+};
+
+// An on-screen camera manipulator: a letter I standing at the camera's focus
+// point whose parts pan, zoom, spin, orbit, dolly and shear the bound camera.
+// Positions passed in are canvas pixels with y growing downwards.
+class IBar {
+public:
+    explicit IBar(Camera& camera);
+
+    // True when a part was grabbed.
+    bool press(int x, int y, bool shift);
+    void drag(int x, int y, bool shift);
+    void release(int x, int y, bool shift);
+    // True when a part is within pickTolerance; changed tells whether the
+    // highlighted part differs from before.
+    bool hover(int x, int y, bool& changed);
+    // Needs a current GL context.
+    void draw(bool hoverHighlight, bool helpLabels) const;
+
+    // The snapshot's camera during a camera-centric drag, else the bound one.
+    const Camera& getDrawCamera() const;
+    void setFocusPoint(const Point3& p);
+    Vector3 getPivotOffset() const;
+
+    // The I for the snapshot while dragging, for the bound camera otherwise.
+    IBarGeometry buildGeometry() const;
+    // Mouse position in canvas pixels to normalised device coordinates.
+    Point3 toNdc(int x, int y) const;
+    // Projection times world-to-camera of the bound camera, divided by w.
+    Point3 project(const Point3& p) const;
+
+    // Intersection of the screen lines a1-a2 and b1-b2 (x and y only). Returns
+    // the fraction |X - a1| / |a2 - a1|, 1e30 when no fraction was found.
+    static double intersectLines(const Point3& a1, const Point3& a2, const Point3& b1, const Point3& b2,
+                                 Point3& x);
+
+    Camera& boundCamera() { return *camera; }
+    double getFocusDistance() const { return focusDistance; }
+    void setFocusDistance(double d) { focusDistance = d; }
+    int getHandle() const { return handle; }
+    int getDragMode() const { return dragMode; }
+    int getDragAxis() const { return dragAxis; }
+    bool isCameraCentric() const { return cameraCentric; }
+    double getPickTolerance() const { return pickTolerance; }
+
+private:
+    struct Pick {
+        int handle = -1;
+        double distance = 1e30;
+    };
+    Pick pick(const Point3& mouse) const;
+    void applyDrag();
+    Vector3 pivotOffset(const Camera& cam, double distance) const;
+    IBarGeometry geometryFor(const Camera& cam, double distance) const;
+    Point3 handleMarker(const IBarGeometry& g, int which) const;
+
+    Camera* camera;
+    double pickTolerance = 0.02;
+    // |(3, 2, 6)|: the Camera mode's eye to the origin.
+    double focusDistance = 7.0;
+    int dragMode = 0;
+    int dragAxis = 0;
+    bool cameraCentric = false;
+    Point3 pressPoint;
+    Point3 currentPoint;
+    int handle = -1;
+    double sizeFactor = 0.5;
+};
