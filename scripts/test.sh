@@ -3,6 +3,7 @@
 # under a private Xvfb, so it needs no display of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/check-format.sh
 scripts/setup.sh
 
 # GL tests share one private X server; end-to-end tests start their own.
