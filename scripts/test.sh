@@ -3,8 +3,8 @@
 # under a private Xvfb, so it needs no display of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/check-format.sh
 scripts/setup.sh
+scripts/check-format.sh
 
 # GL tests share one private X server; end-to-end tests start their own.
 source scripts/xvfb.sh
