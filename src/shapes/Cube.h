@@ -1,0 +1,10 @@
+#pragma once
+
+#include "shapes/Shape.h"
+
+// The cube from -0.5 to 0.5 on every axis; each face split into n x n quads.
+class Cube : public Shape {
+public:
+    explicit Cube(int n);
+    HitList intersect(const Point3& origin, const Vector3& direction) const override;
+};

@@ -1,0 +1,68 @@
+#include "shapes/Shape.h"
+
+#include <GL/gl.h>
+
+void Shape::draw() const {
+    glBegin(GL_TRIANGLES);
+    if (normals.size() == vertices.size()) {
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            glNormal3dv(&normals[i].x);
+            glVertex3dv(&vertices[i].x);
+        }
+    } else {
+        // One normal per triangle; a mesh with any other count is never built, but stay in bounds anyway.
+        for (std::size_t k = 0; k < normals.size() && 3 * k + 2 < vertices.size(); ++k) {
+            glNormal3dv(&normals[k].x);
+            glVertex3dv(&vertices[3 * k].x);
+            glVertex3dv(&vertices[3 * k + 1].x);
+            glVertex3dv(&vertices[3 * k + 2].x);
+        }
+    }
+    glEnd();
+}
+
+HitList Shape::intersect(const Point3&, const Vector3&) const { return HitList(); }
+
+void Shape::addTriangle(const Point3& p, const Point3& q, const Point3& r) {
+    vertices.push_back(p);
+    vertices.push_back(q);
+    vertices.push_back(r);
+}
+
+void Shape::addTriangle(const Point3& p, const Point3& q, const Point3& r, const Vector3& n) {
+    addTriangle(p, q, r);
+    normals.push_back(n);
+}
+
+void Shape::addTriangle(const Point3& p, const Point3& q, const Point3& r, const Vector3& np,
+                        const Vector3& nq, const Vector3& nr) {
+    addTriangle(p, q, r);
+    normals.push_back(np);
+    normals.push_back(nq);
+    normals.push_back(nr);
+}
+
+void Shape::addQuad(const Point3& p, const Point3& q, const Point3& r, const Point3& s) {
+    addTriangle(p, q, s);
+    addTriangle(q, r, s);
+}
+
+void Shape::addQuad(const Point3& p, const Point3& q, const Point3& r, const Point3& s, const Vector3& n) {
+    addTriangle(p, q, s, n);
+    addTriangle(q, r, s, n);
+}
+
+void Shape::addQuad(const Point3& p, const Point3& q, const Point3& r, const Point3& s, const Vector3& np,
+                    const Vector3& nq, const Vector3& nr, const Vector3& ns) {
+    addTriangle(p, q, s, np, nq, ns);
+    addTriangle(q, r, s, nq, nr, ns);
+}
+
+void Shape::addFaceNormals() {
+    normals.reserve(normals.size() + vertices.size() / 3);
+    for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
+        Vector3 n = (vertices[i + 1] - vertices[i]).cross(vertices[i + 2] - vertices[i]);
+        n.normalize();
+        normals.push_back(n);
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "intersection/HitRecord.h"
+#include "math/Point3.h"
+#include "math/Vector3.h"
+
+// A triangle soup with normals in object space. Triangle k is vertices 3k..3k+2,
+// counter-clockwise seen from outside. Normals are either one per vertex or one
+// per triangle; draw() tells the layouts apart by the array lengths alone.
+// A mesh never changes after its constructor.
+class Shape {
+public:
+    Shape() = default;
+    virtual ~Shape() = default;
+
+    // Sends the mesh as GL_TRIANGLES; the caller sets colour, material, polygon mode and matrices.
+    virtual void draw() const;
+    // Analytic hits of the ray origin + t * direction (object space), sorted by t. The base shape is never
+    // hit.
+    virtual HitList intersect(const Point3& origin, const Vector3& direction) const;
+
+    const std::vector<Point3>& getVertices() const { return vertices; }
+    const std::vector<Vector3>& getNormals() const { return normals; }
+    std::size_t triangleCount() const { return vertices.size() / 3; }
+    bool perVertexNormals() const { return normals.size() == vertices.size(); }
+
+protected:
+    void addTriangle(const Point3& p, const Point3& q, const Point3& r);
+    void addTriangle(const Point3& p, const Point3& q, const Point3& r, const Vector3& n);
+    void addTriangle(const Point3& p, const Point3& q, const Point3& r, const Vector3& np, const Vector3& nq,
+                     const Vector3& nr);
+    // Two triangles (p, q, s) and (q, r, s) sharing the diagonal q-s.
+    void addQuad(const Point3& p, const Point3& q, const Point3& r, const Point3& s);
+    void addQuad(const Point3& p, const Point3& q, const Point3& r, const Point3& s, const Vector3& n);
+    void addQuad(const Point3& p, const Point3& q, const Point3& r, const Point3& s, const Vector3& np,
+                 const Vector3& nq, const Vector3& nr, const Vector3& ns);
+    // Appends one unit face normal per triangle, from its winding.
+    void addFaceNormals();
+
+    std::vector<Point3> vertices;
+    std::vector<Vector3> normals;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "shapes/Shape.h"
+
+// Radius 0.5 about the origin: an icosahedron subdivided level - 1 times (level capped at 5).
+class Sphere : public Shape {
+public:
+    explicit Sphere(int level);
+    HitList intersect(const Point3& origin, const Vector3& direction) const override;
+};
