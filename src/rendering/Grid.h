@@ -4,7 +4,7 @@
 
 #include "math/Point3.h"
 #include "math/Vector3.h"
-#include "rendering/Box.h"
+#include "scene/BoundingBox.h"
 
 class TransNode;
 class Subgraph;
