@@ -13,3 +13,7 @@ trap stop_xvfb EXIT
 
 cd build
 ctest --output-on-failure -j "$(nproc)" --timeout 300
+cd ..
+
+# Second pass: the same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+scripts/sanitize.sh
