@@ -1,0 +1,102 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ImageIO.h"
+#include "camera/Camera.h"
+#include "math/Matrix4.h"
+#include "math/Point3.h"
+#include "math/Vector3.h"
+#include "rendering/Grid.h"
+#include "scene/Color3.h"
+#include "scene/Light.h"
+#include "scene/SceneGraph.h"
+#include "scene/SceneHit.h"
+#include "scene/SceneObject.h"
+#include "shapes/Cone.h"
+#include "shapes/Cow.h"
+#include "shapes/Cube.h"
+#include "shapes/Cylinder.h"
+#include "shapes/Sphere.h"
+
+class SceneParser;
+
+// A scene read from a scene file: camera, background, lights and, once loaded,
+// the subgraph "root" flattened into one list of objects with world matrices.
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Resets, then parses the file. False with getErrorMessage() telling why
+    // when the file has an error or declares no subgraph "root".
+    bool load(const std::string& fileName);
+    // Back to an empty, unloaded scene. Keeps the error message, the shared
+    // shapes, the cow and the render fields.
+    void reset();
+
+    bool isLoaded() const { return loaded; }
+    std::string getErrorMessage() const { return errorMessage; }
+    Camera& getCamera() { return camera; }
+    const Camera& getCamera() const { return camera; }
+    Color3 getBackground() const { return background; }
+    Color3 getGlobalAmbient() const { return globalAmbient; }
+    const std::vector<Light>& getLights() const { return lights; }
+    // Texture images loaded since the last reset, in load order.
+    std::size_t textureCount() const { return textures.size(); }
+    bool hasCow() const { return cow != nullptr; }
+    void setImageSize(int width, int height) { camera.setWidthHeight(width, height); }
+
+    // Lights, global ambient and every object of "root" with its material. The
+    // caller has set the projection and the camera as the modelview matrix.
+    void draw() const;
+    Subgraph* findSubgraph(const std::string& name) const;
+
+    // Picking and moving for the Interactive mode; px, py count from the
+    // bottom-left pixel.
+    bool pickObject(int px, int py);
+    void transformSelected(const Matrix4& D);
+
+    // The three renderers: 0 scanline, 1 ray trace, 2 path trace. The buffer
+    // holds width * height RGB triples, bottom row first.
+    void render(int type, int width, int height, unsigned char* buffer);
+    int renderScanline(int width, int height, unsigned char* buffer);
+    void rayTrace(int width, int height, unsigned char* buffer);
+    Color3 traceRay(const Point3& origin, const Vector3& direction, int depth);
+    void pathTrace(int width, int height, unsigned char* buffer);
+    Color3 tracePath(const Point3& origin, const Vector3& direction, int depth);
+
+    // The picked node of the flattened root and its own ambient, diffuse and
+    // specular colours while it is shown red.
+    TransNode* selectedNode = nullptr;
+    float savedColors[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    // Fraction of the current render done, 0 to 1.
+    double renderProgress = 0.0;
+    // 1 while a render may go on; clearing it stops the render at the next row.
+    unsigned char renderEnabled = 0;
+    // Ray-casting acceleration over the flattened root, rebuilt by every trace.
+    Grid grid;
+
+private:
+    friend class SceneParser;
+
+    bool loaded = false;
+    std::string errorMessage;
+    Camera camera;
+    Color3 background;
+    Color3 globalAmbient;
+    std::vector<Light> lights;
+    std::unique_ptr<SubgraphTable> subgraphs;
+    // Shared by every object of that type, built once with the scene.
+    Cube cube;
+    Cylinder cylinder;
+    Cone cone;
+    Sphere sphere;
+    // Created by the first scene that asks for a cow, then kept for good.
+    std::unique_ptr<Cow> cow;
+    std::vector<std::unique_ptr<RgbImage>> textures;
+};

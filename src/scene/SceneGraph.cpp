@@ -1,0 +1,80 @@
+#include "scene/SceneGraph.h"
+
+#include <FL/gl.h>
+
+#include "shapes/Shape.h"
+
+void TransNode::draw() const {
+    glPushMatrix();
+    glMultMatrixd(M.data());
+    if (object) {
+        object->applyMaterial();
+    } else if (subgraph) {
+        subgraph->draw();
+    }
+    glPopMatrix();
+}
+
+SceneHit TransNode::intersect(const Point3& origin, const Vector3& direction) {
+    const Point3 o = Minv * origin;
+    const Vector3 d = Minv * direction;
+    if (!object) return subgraph ? subgraph->intersect(o, d) : SceneHit();
+    if (!object->shape) return SceneHit();
+    const HitList hits = object->shape->intersect(o, d);
+    if (hits.empty()) return SceneHit();
+    const HitRecord& first = hits.front();
+    return SceneHit(HitRecord(first.t, first.u, first.v, M * first.point, N * first.normal), this);
+}
+
+void TransNode::flatten(const Matrix4& P, Subgraph& target) const {
+    if (object) {
+        const Matrix4 Pinv = P.inverse();
+        auto copy = std::make_unique<TransNode>();
+        copy->object = std::make_unique<SceneObject>(*object);
+        copy->M = P * M;
+        copy->Minv = Minv * Pinv;
+        copy->N = Pinv.transpose() * N;
+        target.append(std::move(copy));
+    } else if (subgraph) {
+        subgraph->flatten(P * M, target);
+    }
+}
+
+BoundingBox TransNode::worldBounds() const {
+    BoundingBox box;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Point3 p((corner & 1) ? 0.5 : -0.5, (corner & 2) ? 0.5 : -0.5, (corner & 4) ? 0.5 : -0.5);
+        box.extend(M * p);
+    }
+    return box;
+}
+
+void Subgraph::draw() const {
+    for (const auto& node : nodes_) node->draw();
+}
+
+SceneHit Subgraph::intersect(const Point3& origin, const Vector3& direction) const {
+    SceneHit best;
+    for (const auto& node : nodes_) {
+        const SceneHit hit = node->intersect(origin, direction);
+        if (hit.isHit() && hit.t < best.t) best = hit;
+    }
+    return best;
+}
+
+void Subgraph::flatten(const Matrix4& P, Subgraph& target) const {
+    for (const auto& node : nodes_) node->flatten(P, target);
+}
+
+Subgraph* SubgraphTable::find(const std::string& name) const {
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        if (names_[i] == name) return subgraphs_[i].get();
+    }
+    return nullptr;
+}
+
+Subgraph* SubgraphTable::insert(const std::string& name, std::unique_ptr<Subgraph> subgraph) {
+    names_.push_back(name);
+    subgraphs_.push_back(std::move(subgraph));
+    return subgraphs_.back().get();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "math/Matrix4.h"
+#include "math/Point3.h"
+#include "math/Vector3.h"
+#include "scene/BoundingBox.h"
+#include "scene/SceneHit.h"
+#include "scene/SceneObject.h"
+
+class Subgraph;
+
+// One transformed entry of a subgraph: an object, or a reference to another
+// subgraph of the same table. When both are set the object wins.
+class TransNode {
+public:
+    std::unique_ptr<SceneObject> object;
+    Subgraph* subgraph = nullptr;  // not owned
+    Matrix4 M;                     // object to parent
+    Matrix4 Minv;                  // inverse of M
+    Matrix4 N;                     // inverse transpose of M; only its 3x3 part is used
+
+    void draw() const;
+    // The first hit of the ray (parent space) with the object, brought back to
+    // parent space. The direction is not normalised in object space, so t
+    // means the same on both sides.
+    SceneHit intersect(const Point3& origin, const Vector3& direction);
+    // Appends copies of the objects under this node with P applied to target.
+    void flatten(const Matrix4& P, Subgraph& target) const;
+    // The box holding the object-space cube (-0.5 .. 0.5) under M.
+    BoundingBox worldBounds() const;
+};
+
+// An ordered list of nodes, owned.
+class Subgraph {
+public:
+    void append(std::unique_ptr<TransNode> node) { nodes_.push_back(std::move(node)); }
+    std::size_t size() const { return nodes_.size(); }
+    bool empty() const { return nodes_.empty(); }
+    TransNode* node(std::size_t i) const { return nodes_[i].get(); }
+
+    void draw() const;
+    // The nearest hit over all nodes; on equal t the earlier node wins.
+    SceneHit intersect(const Point3& origin, const Vector3& direction) const;
+    void flatten(const Matrix4& P, Subgraph& target) const;
+
+private:
+    std::vector<std::unique_ptr<TransNode>> nodes_;
+};
+
+// Named subgraphs in declaration order. Insertion does not check for
+// duplicate names; the parser does.
+class SubgraphTable {
+public:
+    // The first subgraph with exactly this name, or null.
+    Subgraph* find(const std::string& name) const;
+    Subgraph* insert(const std::string& name, std::unique_ptr<Subgraph> subgraph);
+    std::size_t size() const { return names_.size(); }
+    const std::string& name(std::size_t i) const { return names_[i]; }
+
+private:
+    std::vector<std::string> names_;
+    std::vector<std::unique_ptr<Subgraph>> subgraphs_;
+};

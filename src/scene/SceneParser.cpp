@@ -1,0 +1,321 @@
+#include "scene/SceneParser.h"
+
+#include <fstream>
+
+#include "math/Transforms.h"
+#include "scene/Scene.h"
+
+namespace {
+
+const double kPi = 3.141592653589793;
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+}  // namespace
+
+bool Scene::load(const std::string& fileName) {
+    reset();
+    // An unopenable file reads as an empty one and ends without "root".
+    std::ifstream in(fileName);
+    errorMessage.clear();
+    SceneParser parser(*this, in);
+    parser.parse();
+    if (!errorMessage.empty()) return loaded;
+    const Subgraph* root = subgraphs->find("root");
+    if (!root) {
+        errorMessage = "Unable to locate root mastersubgraph";
+        return loaded;
+    }
+    auto flat = std::make_unique<Subgraph>();
+    root->flatten(Matrix4(), *flat);
+    subgraphs = std::make_unique<SubgraphTable>();
+    subgraphs->insert("root", std::move(flat));
+    loaded = true;
+    return loaded;
+}
+
+bool SceneParser::parse() {
+    for (;;) {
+        const bool read = reader_.next();
+        const std::string& token = reader_.token();
+        bool ok;
+        if (token == "background") {
+            ok = parseBackground();
+        } else if (token == "camera") {
+            ok = parseCamera();
+        } else if (token == "light") {
+            ok = parseLight();
+        } else if (token == "mastersubgraph") {
+            ok = parseSubgraph();
+        } else if (!read) {
+            return true;
+        } else {
+            return fail("Unrecognized token at root level: " + quoted(token));
+        }
+        if (!ok) return false;
+    }
+}
+
+SceneParser::Keyword SceneParser::nextKeyword() {
+    for (;;) {
+        const bool read = reader_.next();
+        if (reader_.token() == "]") return Keyword::End;
+        if (!read) return Keyword::Fail;
+        if (reader_.token() != "[") return Keyword::Token;
+    }
+}
+
+bool SceneParser::fail(const std::string& message) {
+    scene_.errorMessage = message;
+    return false;
+}
+
+bool SceneParser::unrecognized(const std::string& where) {
+    return fail("Unrecognized token in " + where + ": " + quoted(reader_.token()));
+}
+
+float SceneParser::number() { return static_cast<float>(reader_.nextNumber()); }
+
+void SceneParser::readColor(Color3& color) {
+    for (int i = 0; i < 3; ++i) color[i] = number();
+}
+
+bool SceneParser::parseBackground() {
+    for (;;) {
+        const Keyword k = nextKeyword();
+        if (k == Keyword::End) return true;
+        if (k == Keyword::Token && reader_.token() == "color") {
+            readColor(scene_.background);
+        } else {
+            return unrecognized("background block");
+        }
+    }
+}
+
+bool SceneParser::parseCamera() {
+    Camera& camera = scene_.camera;
+    for (;;) {
+        const Keyword k = nextKeyword();
+        if (k == Keyword::End) return true;
+        const std::string token = k == Keyword::Token ? reader_.token() : std::string();
+        // Arguments are read one by one so they are taken in file order.
+        double a[3];
+        if (token == "eye" || token == "look" || token == "focus" || token == "up") {
+            for (double& x : a) x = reader_.nextNumber();
+            if (token == "eye") camera.setEye(Point3(a[0], a[1], a[2]));
+            if (token == "look") camera.setLook(Vector3(a[0], a[1], a[2]));
+            if (token == "focus") camera.setLookAt(Point3(a[0], a[1], a[2]));
+            if (token == "up") camera.setUp(Vector3(a[0], a[1], a[2]));
+        } else if (token == "angle") {
+            camera.setZoom(reader_.nextNumber());
+        } else if (token == "near-far") {
+            a[0] = reader_.nextNumber();
+            a[1] = reader_.nextNumber();
+            camera.setNearFar(a[0], a[1]);
+        } else {
+            return unrecognized("camera block");
+        }
+    }
+}
+
+bool SceneParser::parseLight() {
+    Light light;
+    for (;;) {
+        const Keyword k = nextKeyword();
+        if (k == Keyword::End) break;
+        const std::string token = k == Keyword::Token ? reader_.token() : std::string();
+        if (token == "type") {
+            reader_.next();
+            const std::string& type = reader_.token();
+            if (type == "point") {
+                light.type = POINT_LIGHT;
+            } else if (type == "directional") {
+                light.type = DIRECTIONAL_LIGHT;
+            } else if (type == "spotlight") {
+                light.type = SPOT_LIGHT;
+            } else {
+                return fail("Unknown light type: " + quoted(type));
+            }
+        } else if (token == "position") {
+            for (int i = 0; i < 3; ++i) light.position[i] = number();
+            light.position[3] = 1.0f;
+        } else if (token == "direction") {
+            float d[3];
+            for (float& x : d) x = number();
+            Vector3 v(d[0], d[1], d[2]);
+            v.normalize();
+            light.direction[0] = static_cast<float>(v.x);
+            light.direction[1] = static_cast<float>(v.y);
+            light.direction[2] = static_cast<float>(v.z);
+            light.direction[3] = 0.0f;
+        } else if (token == "color") {
+            readColor(light.color);
+        } else if (token == "function") {
+            // Stored as doubles, but read through single precision.
+            for (double& c : light.attenuation) c = number();
+        } else if (token == "aperture") {
+            light.aperture = number();
+        } else if (token == "exponent") {
+            light.exponent = number();
+        } else if (token == "ambient") {
+            readColor(scene_.globalAmbient);
+        } else {
+            return unrecognized("light block");
+        }
+    }
+    scene_.lights.push_back(light);
+    return true;
+}
+
+bool SceneParser::parseSubgraph() {
+    reader_.next();
+    const std::string name = reader_.token();
+    if (scene_.subgraphs->find(name)) {
+        return fail("Found duplicate declaration of mastersubgraph: " + quoted(name));
+    }
+    auto subgraph = std::make_unique<Subgraph>();
+    for (;;) {
+        const Keyword k = nextKeyword();
+        if (k == Keyword::End) break;
+        if (k == Keyword::Token && reader_.token() == "trans") {
+            std::unique_ptr<TransNode> node = parseTrans();
+            if (!node) return false;
+            subgraph->append(std::move(node));
+        } else {
+            return unrecognized("mastersubgraph " + quoted(name));
+        }
+    }
+    scene_.subgraphs->insert(name, std::move(subgraph));
+    return true;
+}
+
+std::unique_ptr<TransNode> SceneParser::parseTrans() {
+    auto node = std::make_unique<TransNode>();
+    for (;;) {
+        const Keyword k = nextKeyword();
+        if (k == Keyword::End) return node;
+        const std::string token = k == Keyword::Token ? reader_.token() : std::string();
+        if (token == "rotate") {
+            Vector3 axis;
+            for (int i = 0; i < 3; ++i) axis[i] = reader_.nextNumber();
+            const double angle = reader_.nextNumber() * kPi / 180.0;
+            const Matrix4 X = rotation(axis, angle);
+            node->M = node->M * X;
+            node->Minv = rotation(axis, -angle) * node->Minv;
+            // A rotation's inverse transpose is itself.
+            node->N = node->N * X;
+        } else if (token == "translate") {
+            Vector3 t;
+            for (int i = 0; i < 3; ++i) t[i] = reader_.nextNumber();
+            node->M = node->M * translation(t);
+            node->Minv = translation(-t) * node->Minv;
+            // Directions ignore translations, so N stays.
+        } else if (token == "scale") {
+            Vector3 s;
+            for (int i = 0; i < 3; ++i) s[i] = reader_.nextNumber();
+            const Matrix4 Xinv = scaling(1.0 / s.x, 1.0 / s.y, 1.0 / s.z);
+            node->M = node->M * scaling(s.x, s.y, s.z);
+            node->Minv = Xinv * node->Minv;
+            node->N = node->N * Xinv;
+        } else if (token == "matrixRC" || token == "matrixCR") {
+            Matrix4 X;
+            for (int i = 0; i < 16; ++i) {
+                const double e = reader_.nextNumber();
+                if (token == "matrixRC") {
+                    X(i / 4, i % 4) = e;
+                } else {
+                    X(i % 4, i / 4) = e;
+                }
+            }
+            const Matrix4 Xinv = X.inverse();
+            node->M = node->M * X;
+            node->Minv = Xinv * node->Minv;
+            node->N = node->N * Xinv.transpose();
+        } else if (token == "object") {
+            if (node->object) {
+                fail("Found multiple objects in trans block");
+                return nullptr;
+            }
+            node->object = parseObject();
+            if (!node->object) return nullptr;
+        } else if (token == "subgraph") {
+            if (node->subgraph) {
+                fail("Found multiple trees in trans block");
+                return nullptr;
+            }
+            reader_.next();
+            node->subgraph = scene_.subgraphs->find(reader_.token());
+            if (!node->subgraph) {
+                fail("Reference to undeclared subgraph " + quoted(reader_.token()));
+                return nullptr;
+            }
+        } else {
+            unrecognized("trans block");
+            return nullptr;
+        }
+    }
+}
+
+std::unique_ptr<SceneObject> SceneParser::parseObject() {
+    reader_.next();
+    const std::string type = reader_.token();
+    const Shape* shape = nullptr;
+    if (type == "cube") {
+        shape = &scene_.cube;
+    } else if (type == "cylinder") {
+        shape = &scene_.cylinder;
+    } else if (type == "cone") {
+        shape = &scene_.cone;
+    } else if (type == "sphere") {
+        shape = &scene_.sphere;
+    } else if (type == "cow") {
+        if (!scene_.cow) scene_.cow = std::make_unique<Cow>();
+        shape = scene_.cow.get();
+    } else {
+        fail("Unrecognized object type: " + quoted(type));
+        return nullptr;
+    }
+    auto object = std::make_unique<SceneObject>(shape);
+    for (;;) {
+        const Keyword k = nextKeyword();
+        if (k == Keyword::End) return object;
+        const std::string token = k == Keyword::Token ? reader_.token() : std::string();
+        if (token == "ambient") {
+            readColor(object->ambient);
+        } else if (token == "diffuse") {
+            readColor(object->diffuse);
+        } else if (token == "specular") {
+            readColor(object->specular);
+        } else if (token == "reflect") {
+            readColor(object->reflect);
+        } else if (token == "transparent") {
+            readColor(object->transparent);
+        } else if (token == "emit") {
+            readColor(object->emit);
+        } else if (token == "shine") {
+            object->shine = reader_.nextNumber();
+        } else if (token == "ior") {
+            object->ior = reader_.nextNumber();
+        } else if (token == "texture") {
+            reader_.next();
+            const std::string file = reader_.token();
+            const std::string extension = file.size() < 4 ? file : file.substr(file.size() - 4);
+            if (extension != ".bmp" && extension != ".jpg" && extension != ".png") {
+                fail("Invalid texture extension: " + quoted(extension));
+                return nullptr;
+            }
+            object->textureRepeatU = reader_.nextNumber();
+            object->textureRepeatV = reader_.nextNumber();
+            auto image = std::make_unique<RgbImage>(readImageFile(file));
+            if (image->empty()) {
+                fail("Error loading texture: " + quoted(file));
+                return nullptr;
+            }
+            object->texture = image.get();
+            scene_.textures.push_back(std::move(image));
+        } else {
+            unrecognized("object block");
+            return nullptr;
+        }
+    }
+}

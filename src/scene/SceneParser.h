@@ -1,0 +1,46 @@
+#pragma once
+
+#include <istream>
+#include <memory>
+#include <string>
+
+#include "scene/Color3.h"
+#include "scene/TokenReader.h"
+
+class Scene;
+class Subgraph;
+class TransNode;
+struct SceneObject;
+struct Light;
+
+// Reads one scene file into a Scene that has just been reset. Every block
+// stops at its first error; the message is left in the scene.
+class SceneParser {
+public:
+    SceneParser(Scene& scene, std::istream& in) : scene_(scene), reader_(in) {}
+
+    // Parses the whole input; true when no block failed.
+    bool parse();
+
+private:
+    enum class Keyword { Token, End, Fail };
+    // Reads the next keyword of a block, skipping "[". End at "]", real or
+    // left over from the end of the input; Fail when the input ended on any
+    // other token, which then gives the block's unrecognized-token message.
+    Keyword nextKeyword();
+    bool fail(const std::string& message);
+    bool unrecognized(const std::string& where);
+
+    float number();
+    void readColor(Color3& color);
+
+    bool parseBackground();
+    bool parseCamera();
+    bool parseLight();
+    bool parseSubgraph();
+    std::unique_ptr<TransNode> parseTrans();
+    std::unique_ptr<SceneObject> parseObject();
+
+    Scene& scene_;
+    TokenReader reader_;
+};
