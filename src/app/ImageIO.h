@@ -12,6 +12,9 @@ struct RgbImage {
     bool empty() const { return width <= 0 || height <= 0 || pixels.empty(); }
 };
 
+// True when the name ends in ".png", ".jpg" or ".bmp" (compared case-sensitively).
+bool hasImageFileEnding(const std::string& path);
+
 // Reads a ".png", ".jpg" or ".bmp" file (chosen by the name's last four
 // characters, case-sensitive) and converts grey, grey+alpha and RGBA to RGB.
 // Any failure gives an empty image.

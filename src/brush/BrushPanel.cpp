@@ -1,10 +1,106 @@
 #include "brush/BrushPanel.h"
 
+namespace {
+
+BrushPanel* panelOf(Fl_Widget* widget) { return static_cast<BrushPanel*>(widget->window()->user_data()); }
+
+void buildMaskCallback(Fl_Widget* widget, void*) { panelOf(widget)->myBrush.buildMask(); }
+
+void updatePreviewCallback(Fl_Widget* widget, void*) { panelOf(widget)->updatePreview(); }
+
+// The ring profile follows the four soft ones as a fifth brush type.
+Fl_Menu_Item brushTypeItems[] = {
+    {"Constant", 0, buildMaskCallback, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Linear", 0, buildMaskCallback, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Quadratic", 0, buildMaskCallback, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Gaussian", 0, buildMaskCallback, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Ring", 0, buildMaskCallback, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
+};
+
+Fl_Menu_Item toolItems[] = {
+    {"Brush", 0, nullptr, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Line", 0, nullptr, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Circle", 0, nullptr, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Polygon", 0, nullptr, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Filter", 0, nullptr, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
+};
+
+Fl_Menu_Item filterItems[] = {
+    {"Blur", 0, nullptr, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Sharpen", 0, nullptr, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Edge", 0, nullptr, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
+};
+
+Fl_Choice* makeChoice(int x, int y, const char* label, Fl_Menu_Item* items) {
+    Fl_Choice* choice = new Fl_Choice(x, y, 180, 30, label);
+    choice->down_box(FL_BORDER_BOX);
+    choice->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
+    choice->menu(items);
+    choice->value(0);
+    return choice;
+}
+
+Fl_Value_Slider* makeColourSlider(int x, const char* label) {
+    Fl_Value_Slider* slider = new Fl_Value_Slider(x, 25, 35, 140, label);
+    slider->type(FL_VERT_NICE_SLIDER);
+    slider->box(FL_BORDER_BOX);
+    slider->range(0, 1);
+    slider->step(0.01);
+    slider->value(0.5);
+    slider->align(FL_ALIGN_TOP);
+    slider->callback(updatePreviewCallback);
+    return slider;
+}
+
+}  // namespace
+
 BrushPanel::BrushPanel() {
     window = new Fl_Double_Window(480, 220, "Brush UI");
     window->user_data(this);
+
+    brushTypeChoice = makeChoice(5, 25, "Brush Type", brushTypeItems);
+
+    radiusSlider = new Fl_Value_Slider(5, 78, 180, 30, "Radius");
+    radiusSlider->type(FL_HOR_NICE_SLIDER);
+    radiusSlider->range(1, 64);
+    radiusSlider->step(1);
+    radiusSlider->value(4);
+    radiusSlider->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
+    radiusSlider->callback(buildMaskCallback);
+
+    flowSlider = new Fl_Value_Slider(5, 132, 180, 30, "Pixel flow");
+    flowSlider->type(FL_HOR_NICE_SLIDER);
+    flowSlider->value(0.5);
+    flowSlider->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
+
+    toolChoice = makeChoice(5, 185, "Tool", toolItems);
+    filterChoice = makeChoice(205, 185, "Filter", filterItems);
+
+    redSlider = makeColourSlider(205, "R");
+    greenSlider = makeColourSlider(256, "G");
+    blueSlider = makeColourSlider(308, "B");
+
+    previewBox = new Fl_Box(360, 45, 115, 120, "Preview");
+    previewBox->box(FL_DOWN_BOX);
+    previewBox->align(FL_ALIGN_TOP);
+
+    window->resizable(window);
     window->end();
-    ui.panel = this;
+
+    myBrush.panel = this;
+    myBrush.buildMask();
+    updatePreview();
 }
 
 BrushPanel::~BrushPanel() { delete window; }
+
+void BrushPanel::updatePreview() {
+    const int r = static_cast<int>(redSlider->value() * 255) & 0xFF;
+    const int g = static_cast<int>(greenSlider->value() * 255) & 0xFF;
+    const int b = static_cast<int>(blueSlider->value() * 255) & 0xFF;
+    previewBox->color((r | g | b) == 0 ? FL_BLACK : fl_rgb_color(r, g, b));
+    previewBox->redraw();
+}
