@@ -1,0 +1,135 @@
+#include <cmath>
+
+#include "math/Matrix3.h"
+#include "rendering/RenderHook.h"
+#include "rendering/Tracing.h"
+#include "scene/Scene.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr int kMaxBounces = 10;
+
+Vector3 normalised(Vector3 v) {
+    v.normalize();
+    return v;
+}
+
+// Axes (b, u, n) about the normal: t has a zero in place of n's smallest component.
+Matrix3 localFrame(const Vector3& n) {
+    const double ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+    Vector3 t;
+    if (ay > ax && az > ax)
+        t = Vector3(0, n.z, -n.y);
+    else if (az > ay)
+        t = Vector3(n.z, 0, -n.x);
+    else
+        t = Vector3(n.y, -n.x, 0);
+    const Vector3 u = normalised(t);
+    const Vector3 b = u.cross(n);
+    return fromColumns(b, u, n);
+}
+
+}  // namespace
+
+unsigned char gammaByte(float c) {
+    const float corrected = static_cast<float>(std::pow(static_cast<double>(c), 0.45454545454545453));
+    return colorByte(corrected);
+}
+
+Random15& sharedPathRandom() {
+    static Random15 random;
+    return random;
+}
+
+Color3 samplePath(const Scene& scene, const Point3& o, const Vector3& d, int depth, Random15& random,
+                  int primarySamples) {
+    if (depth >= kMaxBounces) return Color3();
+    const int samples = depth == 0 ? primarySamples : 1;
+
+    const SceneHit h = scene.grid.intersect(o, d);
+    if (!h.isHit()) return Color3();
+
+    const SceneObject& m = *h.node->object;
+    const Vector3 n = normalised(h.normal);
+    const Point3 P = h.point;
+    const Point3 Pplus = P + n * 0.01;
+    const Matrix3 frame = localFrame(n);
+
+    Color3 sum;
+    for (int i = 0; i < samples; ++i) {
+        const Color3 T = m.textureColor(h.u, h.v);
+        const float pd = T.average();
+        const float ps = m.specular.average();
+        const float pr = m.reflect.average();
+        const float pt = m.transparent.average();
+        const float pe = m.emit.average();
+        const float c1 = pd + ps, c2 = c1 + pr, c3 = c2 + pt, total = c3 + pe;
+
+        const double r1 = random.next();
+        const double r2 = random.next();
+        const double x = r1 * total;
+
+        if (x < pd) {
+            const double xi = x / pd;
+            const double phi = kTwoPi * r2;
+            const double s = std::sqrt(1 - xi);
+            const Vector3 dir =
+                normalised(frame * Vector3(std::cos(phi) * s, std::sin(phi) * s, std::sqrt(xi)));
+            sum += samplePath(scene, Pplus, dir, depth + 1, random, primarySamples) * T;
+        } else if (x < c1) {
+            const double V = std::pow((x - pd) / ps, 2 / (m.shine + 1));
+            const double phi = kTwoPi * r2;
+            const double s = std::sqrt(1 - V);
+            const Vector3 dir =
+                normalised(frame * Vector3(std::cos(phi) * s, std::sin(phi) * s, std::sqrt(V)));
+            const float shine = static_cast<float>(m.shine);
+            const Color3 weight = m.specular * ((shine + 2) / (shine + 1)) * static_cast<float>(n.dot(dir));
+            sum += samplePath(scene, Pplus, dir, depth + 1, random, primarySamples) * weight;
+        } else if (x < c2) {
+            const Vector3 dir = d - n * (2 * d.dot(n));
+            sum += samplePath(scene, Pplus, dir, depth + 1, random, primarySamples) * m.reflect;
+        } else if (x < c3) {
+            const double cosine = (-d).dot(n);
+            // From inside (against the normal) the ray leaves into the air.
+            const bool inside = cosine < 0;
+            const double eta = inside ? m.ior : 1 / m.ior;
+            const Point3 start = inside ? Pplus : P - n * 0.01;
+            const double k = 1 - eta * eta * (1 - cosine * cosine);
+            if (k < 0) continue;  // total internal reflection: this sample adds nothing
+            const double a = cosine >= 0 ? eta * cosine - std::sqrt(k) : eta * cosine + std::sqrt(k);
+            const Vector3 dir = d * eta + n * a;
+            sum += samplePath(scene, start, dir, depth + 1, random, primarySamples) * m.transparent;
+        } else {
+            sum += m.emit;
+        }
+    }
+    return sum * (1.0f / static_cast<float>(samples));
+}
+
+Color3 Scene::tracePath(const Point3& origin, const Vector3& direction, int depth) {
+    return samplePath(*this, origin, direction, depth, sharedPathRandom());
+}
+
+void Scene::pathTrace(int width, int height, unsigned char* buffer) {
+    setImageSize(width, height);
+    if (const Subgraph* root = findSubgraph("root"))
+        grid.buildFrom(*root);
+    else
+        grid.clear();
+    const PrimaryRays rays(*this);
+    const double pixels = static_cast<double>(width) * height;
+    unsigned char* out = buffer;
+    for (int y = 0; y < height; ++y) {
+        if (!renderEnabled) break;
+        for (int x = 0; x < width; ++x) {
+            const Color3 colour = tracePath(rays.origin(), rays.direction(x, y), 0);
+            *out++ = gammaByte(colour.r);
+            *out++ = gammaByte(colour.g);
+            *out++ = gammaByte(colour.b);
+            renderProgress = (static_cast<double>(y) * width + x) / pixels;
+            runRenderEvents();
+        }
+    }
+    renderProgress = 1;
+}

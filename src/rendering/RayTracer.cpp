@@ -1,0 +1,134 @@
+#include <cmath>
+
+#include "rendering/RenderHook.h"
+#include "rendering/Tracing.h"
+#include "scene/Scene.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr int kMaxDepth = 5;
+
+Vector3 normalised(Vector3 v) {
+    v.normalize();
+    return v;
+}
+
+}  // namespace
+
+PrimaryRays::PrimaryRays(const Scene& scene)
+    : filmToWorld(scene.getCamera().getFilmToWorld()),
+      eye(scene.getCamera().getEye()),
+      width(scene.getCamera().getWidth()),
+      height(scene.getCamera().getHeight()) {}
+
+Vector3 PrimaryRays::direction(int x, int y) const {
+    const Point3 film(2.0 * x / (width - 1) - 1, 2.0 * y / (height - 1) - 1, -1);
+    return normalised(filmToWorld * film - eye);
+}
+
+unsigned char colorByte(float c) {
+    if (!(c > 0)) return 0;
+    if (c >= 1) return 255;
+    return static_cast<unsigned char>(static_cast<int>(c * 255));
+}
+
+Color3 shadeRay(const Scene& scene, const Point3& o, const Vector3& d, int depth) {
+    const SceneHit h = scene.grid.intersect(o, d);
+    if (!h.isHit()) return scene.getBackground();
+
+    const SceneObject& m = *h.node->object;
+    const Point3 P = h.point;
+    const Vector3 N = normalised(h.normal);
+    const Vector3 V = normalised(-d);
+    const double cosV = V.dot(N);
+    const Point3 Pplus = P + N * 0.01;
+
+    Color3 c = m.ambient;
+    for (const Light& light : scene.getLights()) {
+        const bool directional = light.type == DIRECTIONAL_LIGHT;
+        Vector3 L;
+        double dist = 0, dist2 = 0;
+        if (directional) {
+            L = Vector3(light.direction[0], light.direction[1], light.direction[2]);
+        } else {
+            L = Point3(light.position[0], light.position[1], light.position[2]) - P;
+            dist2 = L.lengthSquared();
+            dist = std::sqrt(dist2);
+        }
+        L.normalize();
+        double nl = N.dot(L);
+        if (nl <= 0) continue;
+
+        if (light.type == SPOT_LIGHT) {
+            const Vector3 D(light.direction[0], light.direction[1], light.direction[2]);
+            const double cosA = -L.dot(D);
+            if (std::cos(light.aperture * kPi / 180) > cosA) continue;
+            nl = std::pow(nl, light.exponent);
+        }
+
+        const SceneHit s = scene.grid.intersect(Pplus, L);
+        if (s.isHit() && (directional || s.t < dist)) continue;
+
+        const Color3 T = m.textureColor(h.u, h.v);
+        Color3 contrib(static_cast<float>(T.r * nl), static_cast<float>(T.g * nl),
+                       static_cast<float>(T.b * nl));
+        // The exponent bends the highlight direction too: R uses nl after it.
+        const Vector3 R = normalised(N * (2 * nl) - L);
+        const double rv = R.dot(V);
+        if (rv > 0) contrib += m.specular * static_cast<float>(std::pow(rv, m.shine));
+        if (!directional) {
+            double F =
+                1 / (light.attenuation[0] + light.attenuation[1] * dist + light.attenuation[2] * dist2);
+            if (F > 1) F = 1;
+            contrib = contrib * static_cast<float>(F);
+        }
+        c += contrib * light.color;
+    }
+
+    if (depth < kMaxDepth) {
+        if (m.reflect.average() > 0) {
+            const Vector3 Rr = N * (2 * cosV) - V;
+            c += m.reflect * shadeRay(scene, Pplus, Rr, depth + 1);
+        }
+        if (m.transparent.average() > 0) {
+            // From inside (against the normal) the ray leaves into the air.
+            const bool inside = cosV < 0;
+            const double eta = inside ? m.ior : 1 / m.ior;
+            const Point3 start = inside ? Pplus : P - N * 0.01;
+            const double k = 1 - eta * eta * (1 - cosV * cosV);
+            if (k >= 0) {
+                const double a = cosV >= 0 ? eta * cosV - std::sqrt(k) : eta * cosV + std::sqrt(k);
+                const Vector3 Tdir = N * a - V * eta;
+                c += m.transparent * shadeRay(scene, start, Tdir, depth + 1);
+            }
+        }
+    }
+    return c;
+}
+
+Color3 Scene::traceRay(const Point3& origin, const Vector3& direction, int depth) {
+    return shadeRay(*this, origin, direction, depth);
+}
+
+void Scene::rayTrace(int width, int height, unsigned char* buffer) {
+    setImageSize(width, height);
+    if (const Subgraph* root = findSubgraph("root"))
+        grid.buildFrom(*root);
+    else
+        grid.clear();
+    const PrimaryRays rays(*this);
+    unsigned char* out = buffer;
+    for (int y = 0; y < height; ++y) {
+        if (!renderEnabled) break;
+        for (int x = 0; x < width; ++x) {
+            const Color3 colour = traceRay(rays.origin(), rays.direction(x, y), 0);
+            *out++ = colorByte(colour.r);
+            *out++ = colorByte(colour.g);
+            *out++ = colorByte(colour.b);
+        }
+        renderProgress = static_cast<double>(y) / height;
+        runRenderEvents();
+    }
+    renderProgress = 1;
+}

@@ -1,0 +1,24 @@
+#include "scene/Scene.h"
+
+void Scene::render(int type, int width, int height, unsigned char* buffer) {
+    if (!isLoaded() || width <= 0 || height <= 0 || !buffer) {
+        renderProgress = 1;
+        return;
+    }
+    renderProgress = 0;
+    renderEnabled = 1;
+    switch (type) {
+        case 0:
+            renderScanline(width, height, buffer);
+            break;
+        case 1:
+            rayTrace(width, height, buffer);
+            break;
+        case 2:
+            pathTrace(width, height, buffer);
+            break;
+        default:
+            break;
+    }
+    renderProgress = 1;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "math/Matrix4.h"
+#include "math/Point3.h"
+#include "math/Vector3.h"
+#include "rendering/Random15.h"
+#include "scene/Color3.h"
+
+class Scene;
+
+// The pieces of the ray and path tracers that work on one pixel. They read the
+// scene (its grid built already) and change nothing, so batch renderers can
+// call them from several threads at once.
+
+// Primary rays through the pixels of the camera's image, from the eye.
+class PrimaryRays {
+public:
+    explicit PrimaryRays(const Scene& scene);
+    Point3 origin() const { return eye; }
+    // Unit direction through pixel (x, y), row 0 at the bottom.
+    Vector3 direction(int x, int y) const;
+
+private:
+    Matrix4 filmToWorld;
+    Point3 eye;
+    double width, height;
+};
+
+// Clamped to 0 .. 1 (NaN gives 0) and truncated, so only exactly 1 gives 255.
+unsigned char colorByte(float component);
+// The path tracer's output: gamma 1/2.2 first, then as colorByte.
+unsigned char gammaByte(float component);
+
+// The ray tracer's shading of the ray origin + t * direction; depth 0 is the primary ray.
+Color3 shadeRay(const Scene& scene, const Point3& origin, const Vector3& direction, int depth);
+
+// The path tracer's estimate along one ray, drawing from random. The primary
+// hit (depth 0) is sampled primarySamples times, deeper hits once.
+Color3 samplePath(const Scene& scene, const Point3& origin, const Vector3& direction, int depth,
+                  Random15& random, int primarySamples = 128);
+
+// The generator the Rendering mode's path traces share: never seeded, so its
+// sequence runs on from one render to the next.
+Random15& sharedPathRandom();
