@@ -1,0 +1,189 @@
+#include "cli/ImageWriter.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <png.h>
+#include <unistd.h>
+
+namespace {
+
+void put16(std::vector<unsigned char>& out, unsigned value) {
+    out.push_back(static_cast<unsigned char>(value & 0xFF));
+    out.push_back(static_cast<unsigned char>((value >> 8) & 0xFF));
+}
+
+void put32(std::vector<unsigned char>& out, unsigned value) {
+    put16(out, value & 0xFFFF);
+    put16(out, value >> 16);
+}
+
+const unsigned char* rowFromTop(const std::vector<unsigned char>& bottomUp, int width, int height, int y) {
+    return bottomUp.data() + static_cast<size_t>(height - 1 - y) * width * 3;
+}
+
+std::vector<unsigned char> encodePpm(int width, int height, const std::vector<unsigned char>& rgb) {
+    const std::string header = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    std::vector<unsigned char> out(header.begin(), header.end());
+    out.reserve(out.size() + rgb.size());
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = rowFromTop(rgb, width, height, y);
+        out.insert(out.end(), row, row + width * 3);
+    }
+    return out;
+}
+
+// Uncompressed 24-bit BMP: rows bottom first as we hold them, BGR, each row
+// padded to four bytes.
+std::vector<unsigned char> encodeBmp(int width, int height, const std::vector<unsigned char>& rgb) {
+    const unsigned rowBytes = (static_cast<unsigned>(width) * 3 + 3) & ~3u;
+    const unsigned imageBytes = rowBytes * static_cast<unsigned>(height);
+    std::vector<unsigned char> out;
+    out.reserve(54 + imageBytes);
+    out.push_back('B');
+    out.push_back('M');
+    put32(out, 54 + imageBytes);
+    put32(out, 0);
+    put32(out, 54);
+    put32(out, 40);
+    put32(out, static_cast<unsigned>(width));
+    put32(out, static_cast<unsigned>(height));
+    put16(out, 1);
+    put16(out, 24);
+    put32(out, 0);  // no compression
+    put32(out, imageBytes);
+    put32(out, 2835);  // 72 dpi
+    put32(out, 2835);
+    put32(out, 0);
+    put32(out, 0);
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = rgb.data() + static_cast<size_t>(y) * width * 3;
+        for (int x = 0; x < width; ++x) {
+            out.push_back(row[3 * x + 2]);
+            out.push_back(row[3 * x + 1]);
+            out.push_back(row[3 * x]);
+        }
+        for (unsigned pad = static_cast<unsigned>(width) * 3; pad < rowBytes; ++pad) out.push_back(0);
+    }
+    return out;
+}
+
+void pngAppend(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void pngFlush(png_structp) {}
+
+std::vector<unsigned char> encodePng(int width, int height, const std::vector<unsigned char>& rgb) {
+    std::vector<unsigned char> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return {};
+    }
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) rows[y] = const_cast<png_bytep>(rowFromTop(rgb, width, height, y));
+    // libpng reports errors by longjmp; nothing here owns resources beyond the structs.
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, pngAppend, pngFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+std::string directoryOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string baseNameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool writeAll(int fd, const std::vector<unsigned char>& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<unsigned char> encodeImage(ImageFormat format, int width, int height,
+                                       const std::vector<unsigned char>& bottomUpRgb) {
+    if (width <= 0 || height <= 0 || bottomUpRgb.size() < static_cast<size_t>(width) * height * 3) return {};
+    switch (format) {
+        case ImageFormat::png:
+            return encodePng(width, height, bottomUpRgb);
+        case ImageFormat::bmp:
+            return encodeBmp(width, height, bottomUpRgb);
+        case ImageFormat::ppm:
+            return encodePpm(width, height, bottomUpRgb);
+    }
+    return {};
+}
+
+bool writeImage(const std::string& path, ImageFormat format, int width, int height,
+                const std::vector<unsigned char>& bottomUpRgb, std::string& error) {
+    const std::vector<unsigned char> bytes = encodeImage(format, width, height, bottomUpRgb);
+    if (bytes.empty()) {
+        error = "cannot encode the image for \"" + path + "\"";
+        return false;
+    }
+    if (path.empty() || path.back() == '/') {
+        error = "cannot write \"" + path + "\": not a file name";
+        return false;
+    }
+
+    // A hidden name in the target's own folder, so the final rename stays on one file system.
+    static std::atomic<unsigned> counter{0};
+    const std::string temp = directoryOf(path) + "/." + baseNameOf(path) + ".tmp-" +
+                             std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = "cannot write \"" + path + "\": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = writeAll(fd, bytes);
+    int savedErrno = errno;
+    if (ok && ::fsync(fd) != 0 && errno != EINVAL) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        error = "cannot write \"" + path + "\": " + std::strerror(savedErrno);
+        return false;
+    }
+    return true;
+}

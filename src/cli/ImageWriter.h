@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/Options.h"
+
+// Writes an RGB image held bottom row first (as the renderers fill it) to
+// path. The bytes go to a temporary file beside the target, which is renamed
+// over it only when complete, so a failure never leaves a partial image.
+// On failure returns false with a one-line reason in error.
+bool writeImage(const std::string& path, ImageFormat format, int width, int height,
+                const std::vector<unsigned char>& bottomUpRgb, std::string& error);
+
+// The encoded file contents, without touching the file system.
+std::vector<unsigned char> encodeImage(ImageFormat format, int width, int height,
+                                       const std::vector<unsigned char>& bottomUpRgb);

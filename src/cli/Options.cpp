@@ -1,0 +1,195 @@
+#include "cli/Options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+// Large enough for print-quality images, small enough that the byte buffer
+// (3 bytes a pixel) and a GL framebuffer can always be had.
+constexpr long maxImageSide = 8192;
+constexpr long maxThreads = 1024;
+constexpr long maxSamples = 1 << 20;
+
+bool parseLong(const std::string& text, long low, long high, long& value) {
+    if (text.empty() || text[0] == '+' || text[0] == '-' || text[0] == ' ') return false;
+    errno = 0;
+    char* end = nullptr;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < low || parsed > high) return false;
+    value = parsed;
+    return true;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    const auto cross = text.find_first_of("xX");
+    if (cross == std::string::npos) return false;
+    long w = 0, h = 0;
+    // The tracers divide by width - 1 and height - 1, so two pixels each way at least.
+    if (!parseLong(text.substr(0, cross), 2, maxImageSide, w)) return false;
+    if (!parseLong(text.substr(cross + 1), 2, maxImageSide, h)) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+bool parseSeed(const std::string& text, std::uint64_t& seed) {
+    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long parsed = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    seed = parsed;
+    return true;
+}
+
+std::string lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+}  // namespace
+
+bool formatFromPath(const std::string& path, ImageFormat& format) {
+    const auto dot = path.find_last_of("./");
+    if (dot == std::string::npos || path[dot] != '.') return false;
+    const std::string ext = lower(path.substr(dot + 1));
+    if (ext == "png")
+        format = ImageFormat::png;
+    else if (ext == "bmp")
+        format = ImageFormat::bmp;
+    else if (ext == "ppm")
+        format = ImageFormat::ppm;
+    else
+        return false;
+    return true;
+}
+
+const char* renderTypeName(BatchRenderType type) {
+    switch (type) {
+        case BatchRenderType::scanline:
+            return "scanline";
+        case BatchRenderType::ray:
+            return "ray";
+        case BatchRenderType::path:
+            return "path";
+    }
+    return "?";
+}
+
+ParseResult parseArguments(const std::vector<std::string>& args) {
+    ParseResult result;
+    BatchOptions& o = result.options;
+    auto fail = [&result](const std::string& message) {
+        result.outcome = ParseResult::failed;
+        result.error = message;
+        return result;
+    };
+    std::vector<std::string> positional;
+    bool optionsEnded = false;
+    bool sawOutput = false;
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "-h" || arg == "--help") {
+            result.outcome = ParseResult::showHelp;
+            return result;
+        }
+        std::string name = arg;
+        std::string value;
+        bool inlineValue = false;
+        const auto equals = arg.find('=');
+        if (arg.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+            name = arg.substr(0, equals);
+            value = arg.substr(equals + 1);
+            inlineValue = true;
+        }
+        static const char* const known[] = {"-o",        "--output",  "--type", "--size",
+                                            "--threads", "--samples", "--seed"};
+        bool isKnown = false;
+        for (const char* k : known) isKnown = isKnown || name == k;
+        if (!isKnown) return fail("unknown option '" + name + "'");
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) return fail("option '" + name + "' needs a value");
+            value = args[++i];
+        }
+
+        long number = 0;
+        if (name == "-o" || name == "--output") {
+            if (value.empty()) return fail("option '" + name + "' needs a file name");
+            if (!formatFromPath(value, o.format))
+                return fail("output '" + value + "' must end in .png, .bmp or .ppm");
+            o.outputPath = value;
+            sawOutput = true;
+        } else if (name == "--type") {
+            if (value == "scanline")
+                o.type = BatchRenderType::scanline;
+            else if (value == "ray")
+                o.type = BatchRenderType::ray;
+            else if (value == "path")
+                o.type = BatchRenderType::path;
+            else
+                return fail("bad --type '" + value + "': use scanline, ray or path");
+        } else if (name == "--size") {
+            if (!parseSize(value, o.width, o.height))
+                return fail("bad --size '" + value + "': use WxH with each side from 2 to " +
+                            std::to_string(maxImageSide));
+        } else if (name == "--threads") {
+            if (!parseLong(value, 1, maxThreads, number))
+                return fail("bad --threads '" + value + "': use a number from 1 to " +
+                            std::to_string(maxThreads));
+            o.threads = static_cast<int>(number);
+        } else if (name == "--samples") {
+            if (!parseLong(value, 1, maxSamples, number))
+                return fail("bad --samples '" + value + "': use a number from 1 to " +
+                            std::to_string(maxSamples));
+            o.samples = static_cast<int>(number);
+        } else if (name == "--seed") {
+            if (!parseSeed(value, o.seed))
+                return fail("bad --seed '" + value + "': use a number from 0 to " +
+                            std::to_string(std::numeric_limits<std::uint64_t>::max()));
+        }
+    }
+
+    if (positional.empty()) return fail("no scene file given");
+    if (positional.size() > 1) return fail("more than one scene file given ('" + positional[1] + "')");
+    if (!sawOutput) return fail("no output file given (-o OUT.png|OUT.bmp|OUT.ppm)");
+    o.scenePath = positional[0];
+    return result;
+}
+
+std::string usageText() {
+    return "Usage: lab-render SCENE.sc -o OUT.(png|bmp|ppm) [options]\n"
+           "\n"
+           "Renders a scene file without a window, with the same renderers as the\n"
+           "Rendering mode of graphics-lab.\n"
+           "\n"
+           "  -o, --output FILE  image to write; the format follows the extension:\n"
+           "                     .png, .bmp (24-bit) or .ppm (binary P6). The file is\n"
+           "                     written under a temporary name and renamed when\n"
+           "                     complete, so a failed run leaves nothing behind.\n"
+           "  --type TYPE        scanline (OpenGL, off-screen), ray (default) or path\n"
+           "  --size WxH         image size in pixels, default 256x256; each side from\n"
+           "                     2 to 8192\n"
+           "  --threads N        tracing threads, default one per core (ray and path)\n"
+           "  --samples N        path tracer samples per pixel, default 128 (path only)\n"
+           "  --seed N           path tracer seed, default 1; every pixel draws from its\n"
+           "                     own stream derived from it, so the image depends on the\n"
+           "                     seed only, not on the number of threads\n"
+           "  -h, --help         show this text\n"
+           "\n"
+           "Options also take the form --option=VALUE. A progress bar is shown on\n"
+           "standard error when it is a terminal; a one-line summary ends every run.\n"
+           "\n"
+           "Exit status: 0 image written, 1 scene or output error, 2 bad arguments.\n";
+}

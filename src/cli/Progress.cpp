@@ -1,0 +1,34 @@
+#include "cli/Progress.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+std::string progressLine(double fraction, double seconds, int barWidth) {
+    if (!(fraction >= 0)) fraction = 0;
+    fraction = std::min(fraction, 1.0);
+    const int filled = static_cast<int>(fraction * barWidth);
+    std::string line = "[" + std::string(filled, '#') + std::string(barWidth - filled, '.') + "]";
+    char tail[64];
+    std::snprintf(tail, sizeof tail, " %3d%%  %.1f s", static_cast<int>(fraction * 100), seconds);
+    return line + tail;
+}
+
+std::string summaryLine(const RenderSummary& s) {
+    const double pixels = static_cast<double>(s.width) * s.height;
+    double work = pixels;
+    const char* unit = "pixels/s";
+    if (s.type == BatchRenderType::ray) {
+        unit = "rays/s";  // primary rays: one a pixel
+    } else if (s.type == BatchRenderType::path) {
+        work = pixels * s.samples;
+        unit = "samples/s";
+    }
+    // A zero-length measurement still prints a finite rate.
+    const double rate = work / std::max(s.seconds, 1e-6);
+    char line[200];
+    std::snprintf(line, sizeof line, "%dx%d %s, %d thread%s, %.3f s, %.0f %s", s.width, s.height,
+                  renderTypeName(s.type), s.threads, s.threads == 1 ? "" : "s", s.seconds, std::round(rate),
+                  unit);
+    return line;
+}

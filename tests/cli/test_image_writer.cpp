@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "app/ImageIO.h"
+#include "cli/ImageWriter.h"
+
+namespace {
+
+// 5 x 3: an odd width, so BMP rows need padding; every pixel distinct.
+constexpr int W = 5, H = 3;
+
+std::vector<unsigned char> testImage() {
+    std::vector<unsigned char> rgb(W * H * 3);
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<unsigned char>(i * 17 + 3);
+    return rgb;
+}
+
+// Our buffers are bottom row first, the readers give the top row first.
+std::vector<unsigned char> flipped(const std::vector<unsigned char>& rgb) {
+    std::vector<unsigned char> out;
+    for (int y = H - 1; y >= 0; --y)
+        out.insert(out.end(), rgb.begin() + y * W * 3, rgb.begin() + (y + 1) * W * 3);
+    return out;
+}
+
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/lab-render-test.XXXXXX";
+        path = ::mkdtemp(pattern);
+    }
+    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        if (DIR* d = ::opendir(path.c_str())) {
+            while (dirent* e = ::readdir(d))
+                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                    names.push_back(e->d_name);
+            ::closedir(d);
+        }
+        return names;
+    }
+    std::string path;
+};
+
+std::vector<unsigned char> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ImageWriter, PngAndBmpReadBackThroughTheProgramsReader) {
+    TempDir dir;
+    for (const auto& [name, format] :
+         {std::pair{"a.png", ImageFormat::png}, std::pair{"a.bmp", ImageFormat::bmp}}) {
+        const std::string path = dir.path + "/" + name;
+        std::string error;
+        ASSERT_TRUE(writeImage(path, format, W, H, testImage(), error)) << error;
+        const RgbImage back = readImageFile(path);
+        EXPECT_EQ(back.width, W) << name;
+        EXPECT_EQ(back.height, H) << name;
+        EXPECT_EQ(back.pixels, flipped(testImage())) << name;
+    }
+    const std::vector<unsigned char> bmp = fileBytes(dir.path + "/a.bmp");
+    EXPECT_EQ(bmp.size(), 54u + 16u * H);  // 15 bytes a row padded to 16
+}
+
+TEST(ImageWriter, PpmIsBinaryP6TopRowFirst) {
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(writeImage(dir.path + "/a.ppm", ImageFormat::ppm, W, H, testImage(), error)) << error;
+    const std::vector<unsigned char> bytes = fileBytes(dir.path + "/a.ppm");
+    const std::string header = "P6\n5 3\n255\n";
+    ASSERT_EQ(bytes.size(), header.size() + W * H * 3);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + header.size()), header);
+    EXPECT_EQ(std::vector<unsigned char>(bytes.begin() + header.size(), bytes.end()), flipped(testImage()));
+}
+
+TEST(ImageWriter, ReplacesAnExistingFileWhole) {
+    TempDir dir;
+    const std::string path = dir.path + "/a.ppm";
+    std::ofstream(path) << std::string(10000, 'x');
+    std::string error;
+    ASSERT_TRUE(writeImage(path, ImageFormat::ppm, W, H, testImage(), error)) << error;
+    EXPECT_EQ(fileBytes(path).size(), 11u + W * H * 3);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.ppm"});  // no temporary left over
+}
+
+TEST(ImageWriter, FailureSaysWhyAndLeavesNothingBehind) {
+    TempDir dir;
+    std::string error;
+    EXPECT_FALSE(writeImage(dir.path + "/missing/a.png", ImageFormat::png, W, H, testImage(), error));
+    EXPECT_NE(error.find("cannot write \"" + dir.path + "/missing/a.png\""), std::string::npos) << error;
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+
+    // The target is a folder: the image is complete but the final rename fails.
+    ::mkdir((dir.path + "/taken.png").c_str(), 0755);
+    error.clear();
+    EXPECT_FALSE(writeImage(dir.path + "/taken.png", ImageFormat::png, W, H, testImage(), error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"taken.png"});
+}
+
+TEST(ImageWriter, RefusesABufferSmallerThanTheImage) {
+    EXPECT_TRUE(encodeImage(ImageFormat::png, W, H, std::vector<unsigned char>(W * H * 3 - 1)).empty());
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "cli/Options.h"
+
+namespace {
+
+ParseResult parse(std::vector<std::string> args) { return parseArguments(args); }
+
+TEST(Options, DefaultsAreRayTrace256AllCores) {
+    const ParseResult r = parse({"a.sc", "-o", "out.png"});
+    ASSERT_EQ(r.outcome, ParseResult::run) << r.error;
+    EXPECT_EQ(r.options.scenePath, "a.sc");
+    EXPECT_EQ(r.options.outputPath, "out.png");
+    EXPECT_EQ(r.options.format, ImageFormat::png);
+    EXPECT_EQ(r.options.type, BatchRenderType::ray);
+    EXPECT_EQ(r.options.width, 256);
+    EXPECT_EQ(r.options.height, 256);
+    EXPECT_EQ(r.options.threads, 0);
+    EXPECT_EQ(r.options.samples, 128);
+}
+
+TEST(Options, EveryOptionInBothForms) {
+    const ParseResult r = parse({"--type=path", "--size", "31x7", "--threads=3", "--samples", "5",
+                                 "--seed=99", "--output", "dir/x.Bmp", "scene.sc"});
+    ASSERT_EQ(r.outcome, ParseResult::run) << r.error;
+    EXPECT_EQ(r.options.type, BatchRenderType::path);
+    EXPECT_EQ(r.options.width, 31);
+    EXPECT_EQ(r.options.height, 7);
+    EXPECT_EQ(r.options.threads, 3);
+    EXPECT_EQ(r.options.samples, 5);
+    EXPECT_EQ(r.options.seed, 99u);
+    EXPECT_EQ(r.options.format, ImageFormat::bmp);
+    EXPECT_EQ(r.options.scenePath, "scene.sc");
+
+    EXPECT_EQ(parse({"s.sc", "-o", "x.PPM", "--type", "scanline"}).options.type, BatchRenderType::scanline);
+    EXPECT_EQ(parse({"s.sc", "-o", "x.PPM"}).options.format, ImageFormat::ppm);
+    // After "--" a name that starts with a dash is still the scene.
+    EXPECT_EQ(parse({"-o", "x.png", "--", "-odd.sc"}).options.scenePath, "-odd.sc");
+}
+
+TEST(Options, HelpStopsParsing) {
+    EXPECT_EQ(parse({"--help"}).outcome, ParseResult::showHelp);
+    EXPECT_EQ(parse({"a.sc", "--bogus", "-h"}).outcome, ParseResult::failed);  // first problem reported
+    EXPECT_EQ(parse({"a.sc", "-h", "--bogus"}).outcome, ParseResult::showHelp);
+}
+
+TEST(Options, BadArgumentsGiveOneLineErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* expected;  // part of the message
+    };
+    const Case cases[] = {
+        {{}, "no scene file"},
+        {{"-o", "x.png"}, "no scene file"},
+        {{"a.sc"}, "no output file"},
+        {{"a.sc", "b.sc", "-o", "x.png"}, "more than one scene"},
+        {{"a.sc", "-o", "x.png", "--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"a.sc", "-o", "x.png", "-x"}, "unknown option '-x'"},
+        {{"a.sc", "-o"}, "needs a value"},
+        {{"a.sc", "-o", "x.jpg"}, "must end in .png, .bmp or .ppm"},
+        {{"a.sc", "-o", "png"}, "must end in"},
+        {{"a.sc", "-o", "x.png", "--type", "raytrace"}, "bad --type 'raytrace'"},
+        {{"a.sc", "-o", "x.png", "--size", "256"}, "bad --size"},
+        {{"a.sc", "-o", "x.png", "--size", "1x10"}, "bad --size"},  // tracers need two pixels
+        {{"a.sc", "-o", "x.png", "--size", "10x-5"}, "bad --size"},
+        {{"a.sc", "-o", "x.png", "--size", "10x5k"}, "bad --size"},
+        {{"a.sc", "-o", "x.png", "--size", "9000x10"}, "bad --size"},
+        {{"a.sc", "-o", "x.png", "--threads", "0"}, "bad --threads"},
+        {{"a.sc", "-o", "x.png", "--threads", "two"}, "bad --threads"},
+        {{"a.sc", "-o", "x.png", "--threads=99999999999999999999"}, "bad --threads"},
+        {{"a.sc", "-o", "x.png", "--samples", "0"}, "bad --samples"},
+        {{"a.sc", "-o", "x.png", "--seed", "-1"}, "bad --seed"},
+        {{"a.sc", "-o", "x.png", "--seed", "18446744073709551616"}, "bad --seed"},
+    };
+    for (const Case& c : cases) {
+        const ParseResult r = parseArguments(c.args);
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        EXPECT_EQ(r.outcome, ParseResult::failed) << joined;
+        EXPECT_NE(r.error.find(c.expected), std::string::npos) << joined << "-> " << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << joined;
+    }
+}
+
+TEST(Options, UsageNamesEveryOption) {
+    const std::string usage = usageText();
+    for (const char* option :
+         {"-o", "--type", "scanline", "--size", "--threads", "--samples", "--seed", "--help"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+}  // namespace
