@@ -1,9 +1,15 @@
 #pragma once
 
+#include <string>
+
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Multiline_Output.H>
 
 #include "interactive/InteractiveUI.h"
 
+// The "Interactive UI" control window and the mode it drives.
 class InteractivePanel {
 public:
     InteractivePanel();
@@ -14,5 +20,17 @@ public:
     UIInterface* mode() { return &ui; }
 
     Fl_Double_Window* window = nullptr;
+    Fl_Check_Button* lightingButton = nullptr;
+    Fl_Check_Button* interactiveButton = nullptr;
+    // Several lines, so a load error shows the parser's message below the file name.
+    Fl_Multiline_Output* statusOutput = nullptr;
+    Fl_Check_Button* ibarButton = nullptr;
+    Fl_Check_Button* helpButton = nullptr;
+    Fl_Check_Button* widgetButton = nullptr;
+    Fl_Check_Button* followButton = nullptr;
     InteractiveUI ui;
+    std::string sceneFileName;
+
+private:
+    void buildWindow();
 };

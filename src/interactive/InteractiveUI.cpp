@@ -1,15 +1,125 @@
 #include "interactive/InteractiveUI.h"
 
+#include <FL/Fl.H>
 #include <FL/gl.h>
 
-void InteractiveUI::resize(int w, int h) {
-    width = w;
-    height = h;
+#include "app/GLWindow.h"
+#include "interactive/InteractivePanel.h"
+#include "sceneview/SceneLoadStatus.h"
+
+namespace {
+
+// Whether the last press was taken by this mode's IBar.
+bool ibarGrabbed = false;
+
+}  // namespace
+
+InteractiveUI::InteractiveUI() : ibar(scene.getCamera()) {
+    widget.setPosition(Point3(0, 0, 0));
+    widget.setSize(0.5);
+}
+
+void InteractiveUI::resize(int width, int height) { scene.setImageSize(width, height); }
+
+Fl_Color InteractiveUI::textColor() { return scene.getBackground().r > 0.5f ? FL_BLACK : FL_WHITE; }
+
+void InteractiveUI::loadScene(const std::string& fileName) {
+    const bool loaded = scene.load(fileName);
+    panel->statusOutput->value(sceneLoadStatus(loaded, fileName, scene.getErrorMessage()).c_str());
+    requestRedraw();
 }
 
 void InteractiveUI::draw() {
-    setup2DDrawing(0.2f, 0.2f, 0.2f, width, height);
+    const Color3 background = scene.getBackground();
+    const Camera& camera = scene.getCamera();
+    setup3DDrawing(background.r, background.g, background.b, camera.getWidth(), camera.getHeight(), false);
+
+    const Camera& view = ibar.getDrawCamera();
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(view.getProjection().data());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixd(view.getWorldToCamera().data());
+
+    // The scene's own lights go off again once it has drawn.
+    glPushAttrib(0xFFFFF);
+    scene.draw();
+    glPopAttrib();
+
+    if (panel->widgetButton->value()) {
+        glEnable(GL_LIGHT0);
+        widget.draw();
+    }
+    if (panel->ibarButton->value()) ibar.draw(ibarHover, panel->helpButton->value() != 0);
     glPopAttrib();
 }
 
-int InteractiveUI::handle(int) { return 0; }
+void InteractiveUI::placeOnSelection() {
+    const Matrix4& M = scene.selectedNode->M;
+    const Point3 p = M * Point3(0, 0, 0);
+    const Point3 q = M * Point3(0.3, 0.3, 0.3);
+    widget.setPosition(p);
+    widget.setSize((p - q).length());
+    widget.setOrientation(M * Vector3(1, 0, 0), M * Vector3(1, 1, 0));
+    ibar.setFocusPoint(p);
+}
+
+int InteractiveUI::handle(int event) {
+    const int x = Fl::event_x();
+    const int y = Fl::event_y();
+    const int state = Fl::event_state();
+    const bool shift = (state & FL_SHIFT) != 0;
+    // Shift or the right button. FLTK clears a button's state bit in its own
+    // release event, so a right-button release is asked of the event itself.
+    const bool pickGesture = (state & (FL_SHIFT | FL_BUTTON3)) != 0 ||
+                             (event == FL_RELEASE && Fl::event_button() == FL_RIGHT_MOUSE);
+    const bool ibarOn = panel->ibarButton->value() != 0;
+    const bool widgetOn = panel->widgetButton->value() != 0;
+    Camera& camera = scene.getCamera();
+
+    switch (event) {
+        case FL_PUSH:
+            ibarGrabbed = !pickGesture && ibarOn && ibar.press(x, y, shift);
+            if (pickGesture) return 1;  // the pick happens on release
+            if (!ibarGrabbed && widgetOn) widget.press(camera, x, y);
+            return 1;
+        case FL_DRAG:
+            if (ibarGrabbed) {
+                ibar.drag(x, y, shift);
+                requestRedraw();
+                return 1;
+            }
+            if (!pickGesture && widgetOn) {
+                const Matrix4 change = widget.drag(camera, x, y);
+                if (panel->followButton->value()) scene.transformSelected(change);
+            }
+            requestRedraw();
+            return 1;
+        case FL_MOVE: {
+            bool ibarChanged = false;
+            if (ibarOn) ibarHover = ibar.hover(x, y, ibarChanged);
+            if (!ibarGrabbed && !pickGesture && widgetOn && widget.hover(camera, x, y))
+                requestRedraw();
+            else if (ibarChanged)
+                requestRedraw();
+            return 1;
+        }
+        case FL_RELEASE:
+            if (ibarGrabbed && ibarOn) ibar.release(x, y, shift);
+            if (!ibarGrabbed && !pickGesture) {
+                if (widgetOn) widget.release(camera, x, y);
+            } else if (pickGesture) {
+                if (scene.pickObject(x, camera.getHeight() - 1 - y)) placeOnSelection();
+            }
+            ibarGrabbed = false;
+            requestRedraw();
+            return 1;
+        case FL_SHORTCUT:
+            if (panel->interactiveButton->value()) {
+                camera.handleKeys();
+                requestRedraw();
+            }
+            return 0;
+        default:
+            return 0;
+    }
+}

@@ -1,19 +1,34 @@
 #pragma once
 
+#include <string>
+
 #include "app/UIInterface.h"
+#include "camera/IBar.h"
+#include "interactive/InteractiveWidget.h"
+#include "scene/Scene.h"
 
 class InteractivePanel;
 
-// Placeholder mode: clears the canvas until the real mode lands.
+// Shows a scene like the viewer, and lets the user pick an object (Shift-click
+// or right click) and move, turn and scale it with the manipulator widget.
 class InteractiveUI : public UIInterface {
 public:
-    InteractivePanel* panel = nullptr;
+    InteractiveUI();
 
     void resize(int width, int height) override;
     void draw() override;
     int handle(int event) override;
+    Fl_Color textColor() override;
+
+    void loadScene(const std::string& fileName);
+
+    InteractivePanel* panel = nullptr;
+    Scene scene;
+    bool ibarHover = false;
+    IBar ibar;
+    InteractiveWidget widget;
 
 private:
-    int width = 0;
-    int height = 0;
+    // Puts the widget and the IBar's focus on the node just picked.
+    void placeOnSelection();
 };

@@ -1,10 +1,58 @@
 #include "sceneview/SceneviewPanel.h"
 
+#include <FL/Fl_File_Chooser.H>
+
+#include "app/GLWindow.h"
+
+namespace {
+
+SceneviewPanel* panelOf(Fl_Widget* widget) {
+    return static_cast<SceneviewPanel*>(widget->window()->user_data());
+}
+
+void loadSceneCallback(Fl_Widget* widget, void*) {
+    SceneviewPanel* panel = panelOf(widget);
+    const char* chosen = fl_file_chooser("Scene name?", "*.sc", panel->sceneFileName.c_str(), 0);
+    if (chosen) {
+        const std::string name = chosen;  // the chooser reuses its buffer
+        panel->ui.loadScene(name);
+        panel->sceneFileName = name;
+    }
+    requestRedraw();
+}
+
+void redrawCallback(Fl_Widget*, void*) { requestRedraw(); }
+
+Fl_Check_Button* checkButton(int x, int y, const char* label, bool checked) {
+    Fl_Check_Button* button = new Fl_Check_Button(x, y, 25, 25, label);
+    button->down_box(FL_DOWN_BOX);
+    button->value(checked ? 1 : 0);
+    button->callback(redrawCallback);
+    return button;
+}
+
+}  // namespace
+
 SceneviewPanel::SceneviewPanel() {
-    window = new Fl_Double_Window(310, 165, "Sceneview UI");
-    window->user_data(this);
-    window->end();
+    buildWindow();
+    sceneFileName = "../data/scenes/quillon.sc";
     ui.panel = this;
 }
 
 SceneviewPanel::~SceneviewPanel() { delete window; }
+
+void SceneviewPanel::buildWindow() {
+    window = new Fl_Double_Window(310, 165, "Sceneview UI");
+    window->user_data(this);
+    Fl_Button* load = new Fl_Button(5, 5, 100, 25, "Load scene");
+    load->callback(loadSceneCallback);
+    lightingButton = checkButton(125, 5, "Lighting", true);
+    interactiveButton = checkButton(210, 5, "Interactive", true);
+    statusOutput = new Fl_Multiline_Output(5, 60, 300, 100, "Status");
+    statusOutput->type(FL_MULTILINE_OUTPUT_WRAP);
+    statusOutput->align(FL_ALIGN_TOP_LEFT);
+    ibarButton = checkButton(210, 30, "IBar", true);
+    helpButton = checkButton(260, 30, "Help", false);
+    window->end();
+    window->resizable(window);
+}

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <string>
+
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Multiline_Output.H>
 
 #include "sceneview/SceneviewUI.h"
 
+// The "Sceneview UI" control window and the mode it drives.
 class SceneviewPanel {
 public:
     SceneviewPanel();
@@ -14,5 +20,16 @@ public:
     UIInterface* mode() { return &ui; }
 
     Fl_Double_Window* window = nullptr;
+    Fl_Check_Button* lightingButton = nullptr;
+    Fl_Check_Button* interactiveButton = nullptr;
+    // Several lines, so a load error shows the parser's message below the file name.
+    Fl_Multiline_Output* statusOutput = nullptr;
+    Fl_Check_Button* ibarButton = nullptr;
+    Fl_Check_Button* helpButton = nullptr;
     SceneviewUI ui;
+    // Seeds the file chooser; nothing is loaded at start-up.
+    std::string sceneFileName;
+
+private:
+    void buildWindow();
 };

@@ -1,15 +1,88 @@
 #include "sceneview/SceneviewUI.h"
 
+#include <FL/Fl.H>
 #include <FL/gl.h>
 
-void SceneviewUI::resize(int w, int h) {
-    width = w;
-    height = h;
+#include "app/GLWindow.h"
+#include "sceneview/SceneLoadStatus.h"
+#include "sceneview/SceneviewPanel.h"
+
+namespace {
+
+// Whether the last press picked a part of this mode's IBar; drags go to it only then.
+bool ibarGrabbed = false;
+
+}  // namespace
+
+SceneviewUI::SceneviewUI() : ibar(scene.getCamera()) {}
+
+void SceneviewUI::resize(int width, int height) { scene.setImageSize(width, height); }
+
+Fl_Color SceneviewUI::textColor() { return scene.getBackground().r > 0.5f ? FL_BLACK : FL_WHITE; }
+
+void SceneviewUI::loadScene(const std::string& fileName) {
+    const bool loaded = scene.load(fileName);
+    panel->statusOutput->value(sceneLoadStatus(loaded, fileName, scene.getErrorMessage()).c_str());
+    requestRedraw();
 }
 
 void SceneviewUI::draw() {
-    setup2DDrawing(0.2f, 0.2f, 0.2f, width, height);
+    const bool lighting = panel->lightingButton->value();
+    const Color3 clear = lighting ? scene.getBackground() : Color3(0, 0, 0);
+    const Camera& camera = scene.getCamera();
+    setup3DDrawing(clear.r, clear.g, clear.b, camera.getWidth(), camera.getHeight(), false);
+
+    const Camera& view = ibar.getDrawCamera();
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(view.getProjection().data());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixd(view.getWorldToCamera().data());
+
+    if (lighting) {
+        glEnable(GL_LIGHTING);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    } else {
+        glDisable(GL_LIGHTING);
+        glColor3f(1, 1, 1);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    }
+    scene.draw();
+    if (panel->ibarButton->value()) ibar.draw(ibarHover, panel->helpButton->value() != 0);
     glPopAttrib();
 }
 
-int SceneviewUI::handle(int) { return 0; }
+int SceneviewUI::handle(int event) {
+    if (panel->interactiveButton->value() && event == FL_SHORTCUT) {
+        scene.getCamera().handleKeys();
+        requestRedraw();
+        // Falls through: the key stays available to the rest of the program.
+    }
+    if (!panel->ibarButton->value()) return 0;
+
+    const int x = Fl::event_x();
+    const int y = Fl::event_y();
+    const bool shift = (Fl::event_state() & FL_SHIFT) != 0;
+    switch (event) {
+        case FL_PUSH:
+            ibarGrabbed = ibar.press(x, y, shift);
+            return 1;
+        case FL_DRAG:
+            if (ibarGrabbed) {
+                ibar.drag(x, y, shift);
+                requestRedraw();
+            }
+            return 1;
+        case FL_RELEASE:
+            ibar.release(x, y, shift);
+            requestRedraw();
+            return 1;
+        case FL_MOVE: {
+            bool changed = false;
+            ibarHover = ibar.hover(x, y, changed);
+            if (changed) requestRedraw();
+            return 1;
+        }
+        default:
+            return 0;
+    }
+}
