@@ -49,10 +49,11 @@ public:
     // Projection times world-to-camera of the bound camera, divided by w.
     Point3 project(const Point3& p) const;
 
-    // Intersection of the screen lines a1-a2 and b1-b2 (x and y only). Returns
-    // the fraction |X - a1| / |a2 - a1|, 1e30 when no fraction was found.
-    static double intersectLines(const Point3& a1, const Point3& a2, const Point3& b1, const Point3& b2,
-                                 Point3& x);
+    // Intersection X of the screen lines a1-a2 and b1-b2 (x and y only). False
+    // when the lines are degenerate or parallel. fraction is |X - a1| / |a2 - a1|,
+    // left at 1e30 when the second line is the vertical one.
+    static bool intersectLines(const Point3& a1, const Point3& a2, const Point3& b1, const Point3& b2,
+                               Point3& x, double& fraction);
 
     Camera& boundCamera() { return *camera; }
     double getFocusDistance() const { return focusDistance; }
@@ -62,6 +63,7 @@ public:
     int getDragAxis() const { return dragAxis; }
     bool isCameraCentric() const { return cameraCentric; }
     double getPickTolerance() const { return pickTolerance; }
+    void setPickTolerance(double tolerance) { pickTolerance = tolerance; }
 
 private:
     struct Pick {

@@ -1,0 +1,189 @@
+#include <algorithm>
+#include <cmath>
+
+#include <FL/gl.h>
+
+#include "camera/IBar.h"
+
+namespace {
+Point3 lerp(const Point3& a, const Point3& b, double f) { return a + (b - a) * f; }
+
+Point3 midpoint(const Point3& a, const Point3& b) { return lerp(a, b, 0.5); }
+
+void vertex(const Point3& p) { glVertex3d(p.x, p.y, p.z); }
+
+void line(const Point3& a, const Point3& b) {
+    vertex(a);
+    vertex(b);
+}
+
+void circle(const Point3& center, double radius) {
+    glBegin(GL_LINE_LOOP);
+    for (int i = 0; i < 10; ++i) {
+        const double a = 2 * 3.141592653589793 * i / 10;
+        glVertex2d(center.x + radius * std::cos(a), center.y + radius * std::sin(a));
+    }
+    glEnd();
+}
+
+// Points along the stem that the stem's labels and markers hang from.
+struct StemAnchors {
+    Point3 spinOc, spinCc, tick, panOc, panCc;
+};
+
+StemAnchors stemAnchors(const IBarGeometry& g) {
+    const Point3& top = g.p[3];
+    const Point3& bottom = g.p[13];
+    const double h = g.horizon;
+    return {lerp(top, bottom, std::min(h / 2, 0.1)), lerp(top, bottom, 0.9), lerp(top, bottom, h / 2),
+            lerp(top, bottom, 0.9 * h), lerp(top, bottom, 1.1 * h)};
+}
+}  // namespace
+
+// Labels and the highlight are drawn in the contrast of the clear colour, so they
+// stay readable whatever the mode drew last.
+void IBar::draw(bool hoverHighlight, bool helpLabels) const {
+    GLfloat clear[4] = {0, 0, 0, 0};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    const float contrast[3] = {1 - clear[0], 1 - clear[1], 1 - clear[2]};
+
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_LINE_SMOOTH);
+
+    const IBarGeometry g = buildGeometry();
+    const Point3* p = g.p;
+    Point3 s[17];
+    for (int i = 0; i < 17; ++i) s[i] = project(p[i]);
+    const StemAnchors anchors = stemAnchors(g);
+    const Point3 spinOc = project(anchors.spinOc), spinCc = project(anchors.spinCc),
+                 tick = project(anchors.tick), panOc = project(anchors.panOc), panCc = project(anchors.panCc);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor3fv(contrast);
+
+    if (helpLabels) {
+        struct Label {
+            const char* text;
+            Point3 at;
+            double dx, dy;
+        };
+        const Label labels[] = {
+            {"Object-Centric = OC", s[3], -0.2, 0.2},
+            {"Camera-Centric = CC", s[13], -0.25, -0.2},
+            {"Spin OC", spinOc, 0.04, -0.04},
+            {"Spin CC", spinCc, 0.04, 0},
+            {"Aspect ratio/skew (shift)", tick, 0.07, -0.02},
+            {"Zoom CC", s[7], -0.3, 0},
+            {"Zoom OC", s[9], 0.05, 0},
+            {"Pan OC", panOc, 0.05, 0.04},
+            {"Pan CC", panCc, 0.05, -0.08},
+            {"COP L/R", s[0], -0.25, 0},
+            {"COP U/D", s[1], -0.2, 0.03},
+            {"Rot U/D", s[5], -0.05, 0.03},
+            {"Rot L/R", s[6], 0.03, -0.01},
+        };
+        for (const Label& label : labels) {
+            gl_draw(label.text, static_cast<float>(label.at.x + label.dx),
+                    static_cast<float>(label.at.y + label.dy));
+        }
+    }
+
+    if (hoverHighlight) {
+        // Five copies a few pixels apart make a thick outline of the bars.
+        const double shifts[] = {-0.006, -0.003, 0, 0.003, 0.006};
+        const int pieces[5][2] = {{0, 3}, {3, 6}, {7, 9}, {10, 13}, {13, 16}};
+        glBegin(GL_LINES);
+        for (double dy : shifts) {
+            for (const auto& piece : pieces) {
+                glVertex2d(s[piece[0]].x, s[piece[0]].y + dy);
+                glVertex2d(s[piece[1]].x, s[piece[1]].y + dy);
+            }
+        }
+        glEnd();
+        if (handle != -1) {
+            Point3 marker;
+            switch (handle) {
+                case 0:
+                case 1:
+                case 2:
+                case 10:
+                case 11:
+                case 12:
+                    marker = midpoint(s[handle], s[handle + 1]);
+                    break;
+                case 4:
+                case 5:
+                case 6:
+                case 14:
+                case 15:
+                case 16:
+                    marker = midpoint(s[handle - 1], s[handle]);
+                    break;
+                case 7:
+                case 9:
+                    marker = s[handle];
+                    break;
+                case 3:
+                    marker = spinOc;
+                    break;
+                case 13:
+                    marker = spinCc;
+                    break;
+                case 17:
+                    marker = tick;
+                    break;
+                case 8:
+                    marker = panOc;
+                    break;
+                default:
+                    marker = panCc;
+                    break;  // 18
+            }
+            circle(marker, 0.025);
+        }
+    }
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(camera->getProjection().data());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixd(camera->getWorldToCamera().data());
+    glLineWidth(dragMode == 1 ? 3.0f : 2.0f);
+    glBegin(GL_LINES);
+    glColor3f(1, 0, 1);
+    line(p[0], p[1]);
+    line(p[10], p[11]);
+    glColor3f(0, 1, 0);
+    line(p[1], p[2]);
+    line(p[4], p[5]);
+    glColor3f(1, 0, 0);
+    line(p[11], p[12]);
+    line(p[14], p[15]);
+    glColor3f(0, 1, 1);
+    line(p[5], p[6]);
+    line(p[15], p[16]);
+    glColor3f(0, 0, 1);
+    const Vector3 tickHalf = (p[9] - p[7]) * 0.1;
+    line(anchors.tick - tickHalf, anchors.tick + tickHalf);
+    line(p[2], p[3]);
+    line(p[3], p[4]);
+    line(p[12], p[13]);
+    line(p[13], p[14]);
+    line(p[3], p[13]);
+    line(p[7], p[9]);
+    glEnd();
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+}
