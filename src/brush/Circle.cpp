@@ -6,6 +6,11 @@ void RingRasterizer::circleSpans(int a, int b) const {
     const Point2 c = centre_;
     if (a == 0) {
         ringSpan(c.y, c.x - b, c.x + b);
+        // The top and bottom points, without which every circle would be flattened there.
+        if (b > 0) {
+            ringSpan(c.y + b, c.x, c.x);
+            ringSpan(c.y - b, c.x, c.x);
+        }
     } else if (a == b) {
         ringSpan(c.y + b, c.x - a, c.x + a);
         ringSpan(c.y - b, c.x - a, c.x + a);
