@@ -2,12 +2,8 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-
+#include "CliFixtures.h"
 #include "app/ImageIO.h"
 #include "cli/ImageWriter.h"
 
@@ -30,29 +26,14 @@ std::vector<unsigned char> flipped(const std::vector<unsigned char>& rgb) {
     return out;
 }
 
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/lab-render-test.XXXXXX";
-        path = ::mkdtemp(pattern);
+std::vector<std::string> entries(const TempDir& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(dir.path.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+        ::closedir(d);
     }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        if (DIR* d = ::opendir(path.c_str())) {
-            while (dirent* e = ::readdir(d))
-                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                    names.push_back(e->d_name);
-            ::closedir(d);
-        }
-        return names;
-    }
-    std::string path;
-};
-
-std::vector<unsigned char> fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return names;
 }
 
 TEST(ImageWriter, PngAndBmpReadBackThroughTheProgramsReader) {
@@ -89,7 +70,7 @@ TEST(ImageWriter, ReplacesAnExistingFileWhole) {
     std::string error;
     ASSERT_TRUE(writeImage(path, ImageFormat::ppm, W, H, testImage(), error)) << error;
     EXPECT_EQ(fileBytes(path).size(), 11u + W * H * 3);
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.ppm"});  // no temporary left over
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"a.ppm"});  // no temporary left over
 }
 
 TEST(ImageWriter, FailureSaysWhyAndLeavesNothingBehind) {
@@ -104,7 +85,7 @@ TEST(ImageWriter, FailureSaysWhyAndLeavesNothingBehind) {
     error.clear();
     EXPECT_FALSE(writeImage(dir.path + "/taken.png", ImageFormat::png, W, H, testImage(), error));
     EXPECT_NE(error.find("cannot write"), std::string::npos);
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"taken.png"});
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"taken.png"});
 }
 
 TEST(ImageWriter, RefusesABufferSmallerThanTheImage) {
