@@ -3,6 +3,8 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <GL/gl.h>
+
 #include <cstring>
 
 #ifndef EGL_PLATFORM_SURFACELESS_MESA
@@ -28,6 +30,13 @@ EGLDisplay surfacelessDisplay() {
     return getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
 }
 
+bool hasFramebufferObjects() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (version && version[0] >= '3' && version[0] <= '9') return true;
+    return hasExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)),
+                        "GL_ARB_framebuffer_object");
+}
+
 }  // namespace
 
 HeadlessGL::~HeadlessGL() { close(); }
@@ -45,19 +54,13 @@ bool HeadlessGL::open(int width, int height, std::string& error) {
         close();
         return false;
     }
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
-                                       EGL_PBUFFER_BIT,
-                                       EGL_RENDERABLE_TYPE,
-                                       EGL_OPENGL_BIT,
-                                       EGL_RED_SIZE,
-                                       8,
-                                       EGL_GREEN_SIZE,
-                                       8,
-                                       EGL_BLUE_SIZE,
-                                       8,
-                                       EGL_DEPTH_SIZE,
-                                       24,
+    // clang-format off
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+                                       EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                       EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
+                                       EGL_DEPTH_SIZE, 24,
                                        EGL_NONE};
+    // clang-format on
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(dpy, configAttributes, &config, 1, &count) || count < 1) {
@@ -65,14 +68,6 @@ bool HeadlessGL::open(int width, int height, std::string& error) {
         close();
         return false;
     }
-    const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
-    EGLSurface pbuffer = eglCreatePbufferSurface(dpy, config, surfaceAttributes);
-    if (pbuffer == EGL_NO_SURFACE) {
-        error = "no off-screen OpenGL surface of " + std::to_string(width) + "x" + std::to_string(height);
-        close();
-        return false;
-    }
-    surface = pbuffer;
     EGLContext ctx = eglCreateContext(dpy, config, EGL_NO_CONTEXT, nullptr);
     if (ctx == EGL_NO_CONTEXT) {
         error = "no off-screen OpenGL context";
@@ -80,12 +75,33 @@ bool HeadlessGL::open(int width, int height, std::string& error) {
         return false;
     }
     context = ctx;
-    if (!eglMakeCurrent(dpy, pbuffer, pbuffer, ctx)) {
+    // The scanline renderer draws into a framebuffer object of the image size
+    // when the driver has them; the pbuffer then only anchors the context.
+    if (!makeCurrentWithSurface(config, 1, 1)) {
         error = "cannot make the off-screen OpenGL context current";
         close();
         return false;
     }
+    if (!hasFramebufferObjects() && !makeCurrentWithSurface(config, width, height)) {
+        error = "no off-screen OpenGL surface of " + std::to_string(width) + "x" + std::to_string(height);
+        close();
+        return false;
+    }
     return true;
+}
+
+bool HeadlessGL::makeCurrentWithSurface(void* config, int width, int height) {
+    EGLDisplay dpy = display;
+    if (surface) {
+        eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroySurface(dpy, surface);
+        surface = nullptr;
+    }
+    const EGLint attributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    EGLSurface pbuffer = eglCreatePbufferSurface(dpy, static_cast<EGLConfig>(config), attributes);
+    if (pbuffer == EGL_NO_SURFACE) return false;
+    surface = pbuffer;
+    return eglMakeCurrent(dpy, pbuffer, pbuffer, context) == EGL_TRUE;
 }
 
 void HeadlessGL::close() {

@@ -3,9 +3,8 @@
 #include <string>
 
 // An OpenGL (compatibility profile) context that needs no display: EGL on
-// Mesa's surfaceless platform, drawing into a pbuffer of the image size, so
-// the scanline renderer's fixed-function drawing and read-back work as in
-// the program's canvas.
+// Mesa's surfaceless platform. The scanline renderer draws into its own
+// framebuffer object; without those the pbuffer takes the image size.
 class HeadlessGL {
 public:
     HeadlessGL() = default;
@@ -18,6 +17,8 @@ public:
     void close();
 
 private:
+    bool makeCurrentWithSurface(void* config, int width, int height);
+
     void* display = nullptr;
     void* context = nullptr;
     void* surface = nullptr;
