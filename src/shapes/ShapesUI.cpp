@@ -36,7 +36,7 @@ void ShapesUI::rebuildShape() {
         panel->firstParameter->value(first);
         panel->secondParameter->value(second);
         char text[64];
-        std::snprintf(text, sizeof text, "Too fine to build: limited to %d", maxTessellationInput);
+        std::snprintf(text, sizeof text, "Too fine: limited to %d", maxTessellationInput);
         panel->notice->copy_label(text);
     } else {
         panel->notice->copy_label("");
