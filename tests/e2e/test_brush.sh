@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Brush mode as a person uses it: set a colour, paint a stroke, draw a line, a circle and a
+# polygon, blur across the line, then save a screen shot through the menu and read the
+# painted places back from the BMP.
+source "$(dirname "$0")/lib.sh"
+e2e_start "$1"
+
+# drag_in WINDOW X1 Y1 X2 Y2: drags inside a control window; past a slider's end pins it there.
+drag_in() {
+  local id
+  id=$(window_id "$1")
+  xdotool mousemove --window "$id" "$2" "$3" mousedown 1
+  xdotool mousemove --window "$id" $((($2 + $4) / 2)) $((($3 + $5) / 2))
+  xdotool mousemove --window "$id" "$4" "$5" mouseup 1
+}
+# next_tool: moves the "Tool" choice one item down.
+next_tool() { click_in "Brush UI" 90 200; sleep 0.3; xdotool key Down Return; }
+# screen_at X Y RGB: the canvas currently shows RGB at (X, Y).
+screen_at() { screenshot live; [ "$(canvas_pixel "$1" "$2" "$E2E_OUT/live.png")" = "$3" ]; }
+bmp_at() { pixel "$1" "$2" "$SHOT"; }
+
+lab Brush
+# Pure red (the colour sliders run from 0 at the top to 1 at the bottom), full flow.
+drag_in "Brush UI" 222 120 222 400
+drag_in "Brush UI" 273 120 273 -100
+drag_in "Brush UI" 325 120 325 -100
+drag_in "Brush UI" 100 147 600 147
+wait_until 10 screen_at 600 300 0,0,0 || fail "canvas not black at start"
+
+# Brush: the first dab lands at the press point while the button is held.
+canvas_move 100 80
+xdotool mousedown 1
+wait_until 20 screen_at 100 80 255,0,0 || fail "airbrush painted nothing at the press point"
+for x in 120 140 160 180 200; do canvas_move $x 80; sleep 0.05; done
+xdotool mouseup 1
+
+next_tool  # Line
+canvas_drag 100 200 300 200
+next_tool  # Circle
+canvas_drag 500 150 540 150
+next_tool  # Polygon: two plain clicks, the third with Shift closes and fills
+canvas_click 100 400
+canvas_click 250 400
+canvas_move 175 520
+xdotool keydown shift click 1 keyup shift
+wait_until 20 screen_at 175 440 255,0,0 || fail "polygon not filled"
+screenshot shapes
+
+next_tool  # Filter (Blur), across the line
+canvas_drag 150 190 250 215
+screenshot filtered
+
+menu_pick "File IO" 2
+wait_window "Image name[?]"
+xdotool key Return
+SHOT="$DATA_DIR/screenshot.bmp"
+wait_until 20 bash -c "[ \"\$(stat -c %s '$SHOT' 2>/dev/null)\" = 1440054 ]" || fail "no 800x600 screen shot written"
+
+[ "$(bmp_at 100 80)" = "255,0,0" ] || fail "brush stroke missing: $(bmp_at 100 80)"
+[ "$(bmp_at 120 200)" = "255,0,0" ] || fail "line missing: $(bmp_at 120 200)"
+[ "$(bmp_at 540 150)" = "255,0,0" ] || fail "circle ring missing at its rim"
+[ "$(bmp_at 500 110)" = "255,0,0" ] || fail "circle ring missing at its top"
+[ "$(bmp_at 500 150)" = "0,0,0" ] || fail "circle centre painted"
+[ "$(bmp_at 175 440)" = "255,0,0" ] || fail "polygon missing"
+[ "$(bmp_at 100 520)" = "0,0,0" ] || fail "polygon spilled"
+# Blur spread the line's red one row further out, and nothing outside the rectangle.
+blurred=$(bmp_at 200 197 | cut -d, -f1)
+[ "$blurred" -gt 0 ] && [ "$blurred" -lt 255 ] || fail "blur did not soften the line's edge: $(bmp_at 200 197)"
+[ "$(bmp_at 200 188)" = "0,0,0" ] || fail "blur reached above its rectangle"
+[ "$(bmp_at 130 197)" = "0,0,0" ] || fail "blur reached beside its rectangle"
+[ "$(bmp_at 600 500)" = "0,0,0" ] || fail "unpainted canvas not black"
+e2e_pass
