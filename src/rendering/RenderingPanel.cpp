@@ -1,9 +1,84 @@
 #include "rendering/RenderingPanel.h"
 
+#include <FL/Fl_File_Chooser.H>
+
+#include "app/GLWindow.h"
+
+namespace {
+
+RenderingPanel* panelOf(Fl_Widget* widget) {
+    return static_cast<RenderingPanel*>(widget->window()->user_data());
+}
+
+void loadSceneCallback(Fl_Widget* widget, void*) {
+    RenderingPanel* panel = panelOf(widget);
+    const char* chosen = fl_file_chooser("Scene name?", "*.sc", panel->sceneFileName.c_str(), 0);
+    if (chosen) {
+        const std::string name = chosen;  // the chooser reuses its buffer
+        panel->ui.loadScene(name);
+        panel->sceneFileName = name;
+    }
+    requestRedraw();
+}
+
+void startCallback(Fl_Widget* widget, void*) {
+    RenderingPanel* panel = panelOf(widget);
+    if (panel->start->value())
+        panel->ui.startRendering();
+    else
+        panel->ui.stopRendering();
+}
+
+void renderTypeCallback(Fl_Widget*, void*) { requestRedraw(); }
+
+Fl_Menu_Item renderTypeItems[] = {
+    {"Scanline", 0, renderTypeCallback, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Ray trace", 0, renderTypeCallback, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Path trace", 0, renderTypeCallback, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
+};
+
+}  // namespace
+
 RenderingPanel::RenderingPanel() {
     window = new Fl_Double_Window(310, 250, "Rendering UI");
     window->user_data(this);
+
+    Fl_Button* load = new Fl_Button(5, 5, 100, 25, "Load scene");
+    load->callback(loadSceneCallback);
+
+    // Several lines: a failed load's message follows a line break.
+    status = new Fl_Output(5, 80, 300, 100, "Status");
+    status->type(FL_MULTILINE_OUTPUT);
+    status->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
+
+    renderType = new Fl_Choice(140, 25, 135, 25, "Render Type");
+    renderType->down_box(FL_BORDER_BOX);
+    renderType->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
+    renderType->menu(renderTypeItems);
+
+    width = new Fl_Value_Input(40, 185, 40, 25, "Width");
+    width->range(10, 1024);
+    width->step(1);
+    width->value(256);
+
+    height = new Fl_Value_Input(125, 185, 40, 25, "Height");
+    height->range(10, 1024);
+    height->step(1);
+    height->value(256);
+
+    progress = new Fl_Progress(5, 215, 300, 30, "Progress");
+    progress->selection_color(static_cast<Fl_Color>(60));
+
+    time = new Fl_Value_Output(215, 185, 90, 25, "Time");
+
+    start = new Fl_Button(5, 35, 100, 25, "Start rendering");
+    start->type(FL_TOGGLE_BUTTON);
+    start->callback(startCallback);
+
     window->end();
+    progress->minimum(0);
+    progress->maximum(1);
     ui.panel = this;
 }
 

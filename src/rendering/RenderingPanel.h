@@ -1,9 +1,18 @@
 #pragma once
 
+#include <string>
+
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Output.H>
+#include <FL/Fl_Progress.H>
+#include <FL/Fl_Value_Input.H>
+#include <FL/Fl_Value_Output.H>
 
 #include "rendering/RenderingUI.h"
 
+// The "Rendering UI" control window and the Rendering mode it drives.
 class RenderingPanel {
 public:
     RenderingPanel();
@@ -14,5 +23,13 @@ public:
     UIInterface* mode() { return &ui; }
 
     Fl_Double_Window* window = nullptr;
+    Fl_Output* status = nullptr;
+    Fl_Choice* renderType = nullptr;
+    Fl_Value_Input* width = nullptr;
+    Fl_Value_Input* height = nullptr;
+    Fl_Progress* progress = nullptr;
+    Fl_Value_Output* time = nullptr;
+    Fl_Button* start = nullptr;
     RenderingUI ui;
+    std::string sceneFileName = "../data/scenes/quillon.sc";
 };
