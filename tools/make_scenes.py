@@ -180,9 +180,13 @@ def clamp(value):
     return max(0, min(255, int(value)))
 
 
-def noise(x, y, seed):
-    """Deterministic value noise in 0..1 on an integer lattice, smoothly interpolated."""
+def noise(x, y, seed, period=(1 << 20, 1 << 20)):
+    """Deterministic value noise in 0..1 on an integer lattice, smoothly interpolated.
+    The lattice repeats every period cells, so a texture whose size is a whole number
+    of periods tiles without seams."""
     def lattice(ix, iy):
+        ix %= period[0]
+        iy %= period[1]
         h = (ix * 374761393 + iy * 668265263 + seed * 2147483647) & 0xFFFFFFFF
         h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
         return (h ^ (h >> 16)) / 0xFFFFFFFF
@@ -202,7 +206,7 @@ def image(width, height, pixel):
 def leather(x, y):
     # A diagonal cord wrapped round the grip over dark leather.
     stripe = 0.5 + 0.5 * math.sin((x + 2 * y) * 2 * math.pi / 16)
-    grain = noise(x / 3, y / 3, 1)
+    grain = noise(x / 4, y / 4, 1, (8, 32))
     shade = 0.55 + 0.35 * stripe + 0.15 * grain
     return clamp(120 * shade), clamp(70 * shade), clamp(35 * shade)
 
@@ -214,22 +218,22 @@ def checker(x, y):
 
 def wood(x, y):
     # Rings of a log cut along its length, with a little wobble.
-    wobble = 6 * noise(x / 16, y / 48, 2)
-    ring = 0.5 + 0.5 * math.sin((x + wobble) * 2 * math.pi / 9)
-    grain = noise(x / 2, y / 20, 3)
+    wobble = 6 * noise(x / 16, y / 16, 2, (8, 4))
+    ring = 0.5 + 0.5 * math.sin((x + wobble) * 2 * math.pi * 14 / 128)
+    grain = noise(x / 2, y / 16, 3, (64, 4))
     shade = 0.6 + 0.3 * ring + 0.1 * grain
     return clamp(190 * shade), clamp(125 * shade), clamp(70 * shade)
 
 
 def marble_grey(x, y):
-    turbulence = sum(noise(x / s, y / s, 4) * s for s in (32, 16, 8)) / 56
-    vein = abs(math.sin((x + y) / 18 + 6 * turbulence))
+    turbulence = sum(noise(x / s, y / s, 4, (96 // s, 96 // s)) * s for s in (32, 16, 8)) / 56
+    vein = abs(math.sin((x + y) * 2 * math.pi * 3 / 96 + 6 * turbulence))
     return (clamp(90 + 150 * vein),)
 
 
 def planet_rgba(x, y):
     # Continents over sea, fully opaque: the alpha channel exercises the loader's conversion.
-    land = noise(x / 14, y / 14, 5) * 0.7 + noise(x / 5, y / 5, 6) * 0.3
+    land = noise(x / 16, y / 16, 5, (8, 4)) * 0.7 + noise(x / 8, y / 8, 6, (16, 8)) * 0.3
     polar = abs(y - 31.5) / 31.5
     if polar > 0.85:
         return 240, 245, 250, 255
@@ -239,12 +243,12 @@ def planet_rgba(x, y):
 
 
 def stone_grey_alpha(x, y):
-    g = 0.7 * noise(x / 6, y / 6, 7) + 0.3 * noise(x / 2, y / 2, 8)
+    g = 0.7 * noise(x / 8, y / 8, 7, (8, 8)) + 0.3 * noise(x / 2, y / 2, 8, (32, 32))
     return clamp(95 + 80 * g), 255
 
 
 def grass(x, y):
-    blade = noise(x / 1.5, y / 6, 9)
+    blade = noise(x / 2, y / 8, 9, (32, 8))
     return clamp(50 + 60 * blade), clamp(100 + 90 * blade), clamp(30 + 30 * blade)
 
 
@@ -360,11 +364,11 @@ def write_scene(name, parts):
         f.write("\n\n".join(parts) + "\n")
 
 
-def sky_panel(z=11, y=5, size=14, strength=1.6):
-    """A large emissive panel behind and above the camera: the path tracer's only light
-    in scenes built for lamps. It faces the scene, outside the camera's view, and sits
-    beyond every point light so it never shadows them."""
-    return obj("cube", [T(0, y, z), R(1, 0, 0, -25), S(size, size * 0.6, 0.05)], ambient=(0.8, 0.85, 0.9),
+def sky_panel(strength=2.6):
+    """A large emissive panel low behind the camera: the path tracer's only light in
+    scenes built for lamps. It lies beyond every point light, and the directional
+    lights climb steeply, so it shadows nothing in the ray tracer."""
+    return obj("cube", [T(0, 3, 14), R(1, 0, 0, -10), S(16, 8, 0.05)], ambient=(0.8, 0.85, 0.9),
                diffuse=(0, 0, 0), specular=(0, 0, 0), emit=(strength, strength, strength * 0.95))
 
 
@@ -413,10 +417,10 @@ def quillon():
         obj("sphere", [T(0.55, -1.85, 0.35), S(0.9, 0.6, 0.8)], **rock),
         obj("cube", [T(0, -2.05, 0), S(8, 0.1, 8)], ambient=(0.05, 0.06, 0.05), diffuse=(0.3, 0.38, 0.28),
             specular=(0, 0, 0), shine=1),
-        sky_panel(y=6, z=9, strength=1.3),
+        sky_panel(),
     ])
     write_scene("quillon.sc", [
-        camera(eye=(2.2, 0.6, 5.2), focus=(0, -0.25, 0), angle=48, near_far=(0.1, 40)),
+        camera(eye=(1.9, 0.4, 4.6), focus=(0, -0.15, 0), angle=50, near_far=(0.1, 40)),
         background((0.16, 0.2, 0.3)),
         light("point", position=(3, 4, 4), color=(0.9, 0.85, 0.75), function=(1, 0.02, 0.005),
               ambient=(0.15, 0.15, 0.18)),
@@ -444,7 +448,7 @@ def lights():
             diffuse=(0.2, 0.75, 0.3), **plastic),
         obj("cube", [T(1.8, 0.4, 1.8), R(0, 1, 0, 30), S(0.8, 0.8, 0.8)], ambient=(0.03, 0.03, 0.1),
             diffuse=(0.25, 0.35, 0.9), **plastic),
-        sky_panel(y=8, z=12, strength=1.2),
+        sky_panel(),
     ])
     write_scene("lights.sc", [
         camera(eye=(0, 5.5, 8.5), focus=(0, 0, 0), angle=45, near_far=(0.1, 50)),
@@ -500,20 +504,20 @@ def hierarchy():
             specular=(0, 0, 0), shine=1),
         ref("diningset", [T(-1.9, 0, 0)]),
         ref("diningset", [T(2.2, 0, -1.2), R(0, 1, 0, 35), S(0.9, 0.9, 0.9)]),
-        sky_panel(y=9, z=13, strength=1.4),
+        sky_panel(),
     ])
     write_scene("hierarchy.sc", [
-        camera(eye=(0.5, 4.2, 7.5), focus=(0.2, 0.6, -0.3), angle=50, near_far=(0.1, 60)),
+        camera(eye=(0.3, 3.4, 5.2), focus=(0.1, 0.6, -0.4), angle=50, near_far=(0.1, 60)),
         background((0.85, 0.88, 0.92)),
         light("point", position=(0, 6, 4), color=(0.8, 0.8, 0.75), ambient=(0.12, 0.12, 0.12)),
-        light("directional", direction=(1, 2, 1.5), color=(0.35, 0.35, 0.4)),
+        light("directional", direction=(1, 2, 0.4), color=(0.35, 0.35, 0.4)),
         leg, table, chair, dining, root,
     ])
 
 
 def mirror():
     glass_frame = dict(ambient=(0.05, 0.05, 0.05), diffuse=(0.25, 0.22, 0.2), specular=(0.3, 0.3, 0.3), shine=20)
-    silver = dict(ambient=(0.02, 0.02, 0.02), diffuse=(0.05, 0.05, 0.06), specular=(1, 1, 1), shine=120,
+    silver = dict(ambient=(0.03, 0.03, 0.03), diffuse=(0.15, 0.15, 0.17), specular=(1, 1, 1), shine=120,
                   reflect=(0.85, 0.85, 0.88))
     mirror_with_frame = subgraph("mirror", [
         obj("cube", [S(0.05, 2.6, 3.6)], **glass_frame),
@@ -536,7 +540,7 @@ def mirror():
             specular=(0.5, 0.5, 0.5), shine=30),
         # A chrome ball reflects everything, mirrors included.
         obj("sphere", [T(1, 0.4, 0.9), S(0.8, 0.8, 0.8)], **silver),
-        sky_panel(y=7, z=10, strength=1.5),
+        sky_panel(),
     ])
     write_scene("mirror.sc", [
         camera(eye=(0.8, 2.6, 6.5), focus=(0, 0.8, 0), angle=50),
@@ -562,7 +566,7 @@ def glass():
             specular=(1, 1, 1), shine=100, transparent=(0.55, 0.85, 0.6), reflect=(0.06, 0.06, 0.06), ior=1.33),
         obj("cube", [T(0.1, 0.35, -1.5), R(0, 1, 0, 40), S(0.7, 0.7, 0.7)], ambient=(0.1, 0.05, 0.0),
             diffuse=(0.9, 0.5, 0.1), specular=(0.3, 0.3, 0.3), shine=20),
-        sky_panel(y=7, z=10, strength=1.6),
+        sky_panel(),
     ])
     write_scene("glass.sc", [
         camera(eye=(0, 2.2, 6), focus=(0, 0.8, 0), angle=45),
@@ -586,13 +590,13 @@ def textures():
             diffuse=(0.2, 0.4, 0.7), specular=(0.4, 0.4, 0.4), shine=30, texture=("planet.png", 1, 1)),
         obj("cone", [T(0.3, 0.4, 1.4), S(0.6, 0.8, 0.6)], ambient=(0.06, 0.06, 0.06), diffuse=(0.6, 0.6, 0.6),
             specular=(0.2, 0.2, 0.2), shine=10, texture=("stone.png", 2, 1)),
-        sky_panel(y=7, z=10, strength=1.6),
+        sky_panel(),
     ])
     write_scene("textures.sc", [
         camera(eye=(0, 3, 6.5), focus=(0, 0.6, 0), angle=45),
         background((0.75, 0.8, 0.9)),
         light("point", position=(2, 5, 5), color=(0.85, 0.85, 0.85), ambient=(0.15, 0.15, 0.15)),
-        light("directional", direction=(-1, 1, 0.5), color=(0.3, 0.3, 0.3)),
+        light("directional", direction=(-1, 1.5, 0.3), color=(0.3, 0.3, 0.3)),
         root,
     ])
 
@@ -615,12 +619,12 @@ def cow():
         # A hay bale the cows eye up.
         obj("cylinder", [T(1.8, 0.35, 0.8), R(1, 0, 0, 90), S(0.7, 0.6, 0.7)], ambient=(0.1, 0.09, 0.02),
             diffuse=(0.85, 0.75, 0.3), specular=(0.05, 0.05, 0.05), shine=2),
-        sky_panel(y=7, z=10, strength=1.6),
+        sky_panel(),
     ])
     write_scene("cow.sc", [
         camera(eye=(1.2, 2.2, 4.6), focus=(0, 0.5, 0), angle=45),
         background((0.55, 0.7, 0.9)),
-        light("directional", direction=(0.6, 1, 0.8), color=(0.85, 0.82, 0.75), ambient=(0.2, 0.2, 0.22)),
+        light("directional", direction=(0.6, 1.4, 0.3), color=(0.85, 0.82, 0.75), ambient=(0.2, 0.2, 0.22)),
         light("point", position=(-3, 3, 3), color=(0.25, 0.25, 0.3)),
         fence, root,
     ])
@@ -630,31 +634,42 @@ def room():
     white = dict(ambient=(0.1, 0.1, 0.1), diffuse=(0.75, 0.75, 0.73), specular=(0, 0, 0), shine=1)
     red = dict(ambient=(0.1, 0.02, 0.02), diffuse=(0.7, 0.12, 0.1), specular=(0, 0, 0), shine=1)
     green = dict(ambient=(0.02, 0.08, 0.02), diffuse=(0.15, 0.6, 0.15), specular=(0, 0, 0), shine=1)
+
+    def panel(name, mat):
+        # A unit square of 8 x 8 tiles in the xy plane, one unit thick: walls built
+        # from it light smoothly under per-vertex GL lighting.
+        row = subgraph(name + "row", [obj("cube", [T(-0.4375 + 0.125 * i, 0, 0), S(0.125, 0.125, 1)], **mat)
+                                      for i in range(8)])
+        return row, subgraph(name, [ref(name + "row", [T(0, -0.4375 + 0.125 * j, 0)]) for j in range(8)])
+
+    parts = []
+    for name, mat in (("whitewall", white), ("redwall", red), ("greenwall", green)):
+        parts += panel(name, mat)
     # A closed box 4 wide, 4 high and 6 deep; the camera stands inside its front end.
     root = subgraph("root", [
-        obj("cube", [T(0, -0.05, 0), S(4.2, 0.1, 6.2)], **white),
-        obj("cube", [T(0, 4.05, 0), S(4.2, 0.1, 6.2)], **white),
-        obj("cube", [T(0, 2, -3.05), S(4.2, 4.2, 0.1)], **white),
-        obj("cube", [T(0, 2, 3.05), S(4.2, 4.2, 0.1)], **white),
-        obj("cube", [T(-2.05, 2, 0), S(0.1, 4.2, 6.2)], **red),
-        obj("cube", [T(2.05, 2, 0), S(0.1, 4.2, 6.2)], **green),
+        ref("whitewall", [T(0, -0.05, 0), R(1, 0, 0, 90), S(4.2, 6.2, 0.1)]),
+        ref("whitewall", [T(0, 4.05, 0), R(1, 0, 0, 90), S(4.2, 6.2, 0.1)]),
+        ref("whitewall", [T(0, 2, -3.05), S(4.2, 4.2, 0.1)]),
+        ref("whitewall", [T(0, 2, 3.05), S(4.2, 4.2, 0.1)]),
+        ref("redwall", [T(-2.05, 2, 0), R(0, 1, 0, 90), S(6.2, 4.2, 0.1)]),
+        ref("greenwall", [T(2.05, 2, 0), R(0, 1, 0, 90), S(6.2, 4.2, 0.1)]),
         # The light panel, just below the ceiling.
         obj("cube", [T(0, 3.98, -0.8), S(1.4, 0.02, 1.4)], ambient=(1, 1, 1), diffuse=(1, 1, 1),
-            specular=(0, 0, 0), emit=(12, 11, 9.5)),
+            specular=(0, 0, 0), emit=(7, 6.5, 5.5)),
         obj("cube", [T(-0.8, 1.2, -1.5), R(0, 1, 0, 20), S(1.1, 2.4, 1.1)], **white),
         obj("cube", [T(0.9, 0.55, -0.5), R(0, 1, 0, -18), S(1.1, 1.1, 1.1)], **white),
-        obj("sphere", [T(0.9, 1.6, -0.5), S(1, 1, 1)], ambient=(0.01, 0.01, 0.01), diffuse=(0, 0, 0),
+        obj("sphere", [T(0.9, 1.6, -0.5), S(1, 1, 1)], ambient=(0.01, 0.01, 0.01), diffuse=(0.05, 0.05, 0.05),
             specular=(0.5, 0.5, 0.5), shine=120, reflect=(0.9, 0.9, 0.9)),
-        obj("sphere", [T(-0.7, 0.45, 0.6), S(0.9, 0.9, 0.9)], ambient=(0.01, 0.01, 0.01),
-            diffuse=(0, 0, 0), specular=(0.6, 0.6, 0.6), shine=120, transparent=(0.92, 0.92, 0.92), ior=1.5),
+        obj("sphere", [T(-0.55, 0.45, 0.1), S(0.9, 0.9, 0.9)], ambient=(0.01, 0.01, 0.01),
+            diffuse=(0.03, 0.03, 0.03), specular=(0.6, 0.6, 0.6), shine=120, transparent=(0.92, 0.92, 0.92),
+            ior=1.5),
     ])
     write_scene("room.sc", [
-        camera(eye=(0, 2, 2.9), look=(0, -0.05, -1), angle=55, near_far=(0.05, 20)),
+        camera(eye=(0, 2, 2.9), look=(0, -0.2, -1), angle=60, near_far=(0.05, 20)),
         background((0, 0, 0)),
         light("point", position=(0, 3.7, -0.8), color=(0.9, 0.88, 0.82), function=(0.6, 0.1, 0.02),
               ambient=(0.1, 0.1, 0.1)),
-        root,
-    ])
+    ] + parts + [root])
 
 
 def write_textures():

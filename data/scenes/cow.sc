@@ -12,7 +12,7 @@ background [
 
 light [
   type directional
-  direction 0.6 1 0.8
+  direction 0.6 1.4 0.3
   color 0.85 0.82 0.75
   ambient 0.2 0.2 0.22
 ]
@@ -131,14 +131,14 @@ mastersubgraph root [
     ]
   ]
   trans [
-    translate 0 7 10
-    rotate 1 0 0 -25
-    scale 14 8.4 0.05
+    translate 0 3 14
+    rotate 1 0 0 -10
+    scale 16 8 0.05
     object cube [
       ambient 0.8 0.85 0.9
       diffuse 0 0 0
       specular 0 0 0
-      emit 1.6 1.6 1.52
+      emit 2.6 2.6 2.47
     ]
   ]
 ]

@@ -1,6 +1,6 @@
 camera [
-  eye 0.5 4.2 7.5
-  focus 0.2 0.6 -0.3
+  eye 0.3 3.4 5.2
+  focus 0.1 0.6 -0.4
   up 0 1 0
   angle 50
   near-far 0.1 60
@@ -19,7 +19,7 @@ light [
 
 light [
   type directional
-  direction 1 2 1.5
+  direction 1 2 0.4
   color 0.35 0.35 0.4
 ]
 
@@ -190,14 +190,14 @@ mastersubgraph root [
     subgraph diningset
   ]
   trans [
-    translate 0 9 13
-    rotate 1 0 0 -25
-    scale 14 8.4 0.05
+    translate 0 3 14
+    rotate 1 0 0 -10
+    scale 16 8 0.05
     object cube [
       ambient 0.8 0.85 0.9
       diffuse 0 0 0
       specular 0 0 0
-      emit 1.4 1.4 1.33
+      emit 2.6 2.6 2.47
     ]
   ]
 ]

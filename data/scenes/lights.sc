@@ -259,14 +259,14 @@ mastersubgraph root [
     ]
   ]
   trans [
-    translate 0 8 12
-    rotate 1 0 0 -25
-    scale 14 8.4 0.05
+    translate 0 3 14
+    rotate 1 0 0 -10
+    scale 16 8 0.05
     object cube [
       ambient 0.8 0.85 0.9
       diffuse 0 0 0
       specular 0 0 0
-      emit 1.2 1.2 1.14
+      emit 2.6 2.6 2.47
     ]
   ]
 ]

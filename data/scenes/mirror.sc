@@ -37,8 +37,8 @@ mastersubgraph mirror [
     translate 0.03 0 0
     scale 0.02 2.4 3.4
     object cube [
-      ambient 0.02 0.02 0.02
-      diffuse 0.05 0.05 0.06
+      ambient 0.03 0.03 0.03
+      diffuse 0.15 0.15 0.17
       specular 1 1 1
       reflect 0.85 0.85 0.88
       shine 120
@@ -251,22 +251,22 @@ mastersubgraph root [
     translate 1 0.4 0.9
     scale 0.8 0.8 0.8
     object sphere [
-      ambient 0.02 0.02 0.02
-      diffuse 0.05 0.05 0.06
+      ambient 0.03 0.03 0.03
+      diffuse 0.15 0.15 0.17
       specular 1 1 1
       reflect 0.85 0.85 0.88
       shine 120
     ]
   ]
   trans [
-    translate 0 7 10
-    rotate 1 0 0 -25
-    scale 14 8.4 0.05
+    translate 0 3 14
+    rotate 1 0 0 -10
+    scale 16 8 0.05
     object cube [
       ambient 0.8 0.85 0.9
       diffuse 0 0 0
       specular 0 0 0
-      emit 1.5 1.5 1.425
+      emit 2.6 2.6 2.47
     ]
   ]
 ]

@@ -1,8 +1,8 @@
 camera [
-  eye 2.2 0.6 5.2
-  focus 0 -0.25 0
+  eye 1.9 0.4 4.6
+  focus 0 -0.15 0
   up 0 1 0
-  angle 48
+  angle 50
   near-far 0.1 40
 ]
 
@@ -200,14 +200,14 @@ mastersubgraph root [
     ]
   ]
   trans [
-    translate 0 6 9
-    rotate 1 0 0 -25
-    scale 14 8.4 0.05
+    translate 0 3 14
+    rotate 1 0 0 -10
+    scale 16 8 0.05
     object cube [
       ambient 0.8 0.85 0.9
       diffuse 0 0 0
       specular 0 0 0
-      emit 1.3 1.3 1.235
+      emit 2.6 2.6 2.47
     ]
   ]
 ]

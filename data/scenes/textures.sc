@@ -19,7 +19,7 @@ light [
 
 light [
   type directional
-  direction -1 1 0.5
+  direction -1 1.5 0.3
   color 0.3 0.3 0.3
 ]
 
@@ -82,14 +82,14 @@ mastersubgraph root [
     ]
   ]
   trans [
-    translate 0 7 10
-    rotate 1 0 0 -25
-    scale 14 8.4 0.05
+    translate 0 3 14
+    rotate 1 0 0 -10
+    scale 16 8 0.05
     object cube [
       ambient 0.8 0.85 0.9
       diffuse 0 0 0
       specular 0 0 0
-      emit 1.6 1.6 1.52
+      emit 2.6 2.6 2.47
     ]
   ]
 ]
