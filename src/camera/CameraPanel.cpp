@@ -1,8 +1,53 @@
 #include "camera/CameraPanel.h"
 
+#include <iostream>
+
+#include <FL/Fl_Menu_Item.H>
+
+#include "app/GLWindow.h"
+
+namespace {
+CameraUI& uiOf(Fl_Widget* widget) { return static_cast<CameraPanel*>(widget->window()->user_data())->ui; }
+
+void sequenceChosen(Fl_Widget*, void*) { requestRedraw(); }
+void playPausePressed(Fl_Widget* widget, void*) { uiOf(widget).playPause(); }
+void nextFramePressed(Fl_Widget* widget, void*) { uiOf(widget).step(); }
+void printCameraPressed(Fl_Widget* widget, void*) { uiOf(widget).printCamera(std::cout); }
+
+Fl_Menu_Item sequenceMenu[] = {
+    {"Fixed Position", 0, sequenceChosen, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Eye Position", 0, sequenceChosen, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Focus Point", 0, sequenceChosen, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Zoom", 0, sequenceChosen, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Roll", 0, sequenceChosen, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Near-Far", 0, sequenceChosen, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Keyboard", 0, sequenceChosen, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"IBar", 0, sequenceChosen, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
+};
+}  // namespace
+
 CameraPanel::CameraPanel() {
     window = new Fl_Double_Window(155, 165, "Camera UI");
     window->user_data(this);
+
+    sequenceChoice = new Fl_Choice(5, 25, 145, 30, "Test Sequence");
+    sequenceChoice->align(FL_ALIGN_TOP_LEFT);
+    sequenceChoice->down_box(FL_BORDER_BOX);
+    sequenceChoice->menu(sequenceMenu);
+    sequenceChoice->value(0);
+
+    playButton = new Fl_Button(10, 70, 135, 25, "Play / Pause");
+    playButton->type(FL_TOGGLE_BUTTON);
+    playButton->callback(playPausePressed);
+
+    Fl_Button* nextButton = new Fl_Button(10, 100, 135, 25, "Next Frame");
+    nextButton->callback(nextFramePressed);
+
+    Fl_Button* printButton = new Fl_Button(10, 135, 135, 25, "Print camera");
+    printButton->callback(printCameraPressed);
+
+    window->resizable(window);
     window->end();
     ui.panel = this;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
 
 #include "camera/CameraUI.h"
 
+// The "Camera UI" control window: the test sequence, playback and the camera report.
 class CameraPanel {
 public:
     CameraPanel();
@@ -14,5 +17,7 @@ public:
     UIInterface* mode() { return &ui; }
 
     Fl_Double_Window* window = nullptr;
+    Fl_Choice* sequenceChoice = nullptr;
+    Fl_Button* playButton = nullptr;
     CameraUI ui;
 };

@@ -1,15 +1,169 @@
 #include "camera/CameraUI.h"
 
+#include <FL/Fl.H>
 #include <FL/gl.h>
 
-void CameraUI::resize(int w, int h) {
-    width = w;
-    height = h;
+#include "app/GLWindow.h"
+#include "camera/CameraPanel.h"
+#include "camera/CameraSequence.h"
+
+namespace {
+// A unit cube about the origin as six quads, counter-clockwise seen from outside.
+void drawUnitCube() {
+    struct Face {
+        float normal[3];
+        float corners[4][3];
+    };
+    static const Face faces[] = {
+        {{0, 0, 1}, {{-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}}},
+        {{0, 0, -1},
+         {{-0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}}},
+        {{0, 1, 0}, {{-0.5f, 0.5f, -0.5f}, {-0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, -0.5f}}},
+        {{0, -1, 0},
+         {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, 0.5f}}},
+        {{1, 0, 0}, {{0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}}},
+        {{-1, 0, 0},
+         {{-0.5f, -0.5f, -0.5f}, {-0.5f, -0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}, {-0.5f, 0.5f, -0.5f}}},
+    };
+    glBegin(GL_QUADS);
+    for (const Face& face : faces) {
+        glNormal3fv(face.normal);
+        for (const auto& corner : face.corners) glVertex3fv(corner);
+    }
+    glEnd();
+}
+
+bool heldNow(int key) { return Fl::get_key(key) != 0; }
+}  // namespace
+
+CameraUI::CameraUI() : camera(), ibar(camera) {
+    frame = 0;
+    playing = false;
+    ibarHover = false;
+    camera.setEye(Point3(3, 2, 6));
+    camera.setLookAt(Point3(0, 0, 0));
+    camera.setUp(Vector3(0, 1, 0));
+    camera.setZoom(90);
+    camera.setNearFar(0.1, 30);
+}
+
+// The timer holds a plain pointer to this object.
+CameraUI::~CameraUI() { Fl::remove_timeout(playTimeout, this); }
+
+void CameraUI::resize(int width, int height) { camera.setWidthHeight(width, height); }
+
+int CameraUI::sequenceIndex() const {
+    if (!panel || !panel->sequenceChoice) return -1;
+    return panel->sequenceChoice->value();
+}
+
+void CameraUI::step() {
+    stepSequence(sequenceIndex(), frame, camera, heldNow);
+    requestRedraw();
+}
+
+void CameraUI::playTimeout(void* data) {
+    CameraUI* ui = static_cast<CameraUI*>(data);
+    ui->step();
+    if (ui->playing) Fl::repeat_timeout(0.02, playTimeout, ui);
+}
+
+void CameraUI::playPause() {
+    if (playing) {
+        playing = false;
+        return;
+    }
+    playing = true;
+    // A step still pending from before a quick pause carries on the chain; a second one would double the
+    // speed.
+    if (!Fl::has_timeout(playTimeout, this)) Fl::add_timeout(0.0, playTimeout, this);
+}
+
+void CameraUI::printCamera(std::ostream& out) const {
+    out << cameraReport(camera, frame, sequenceIndex()) << std::flush;
 }
 
 void CameraUI::draw() {
-    setup2DDrawing(0.2f, 0.2f, 0.2f, width, height);
+    setup3DDrawing(1.0f, 1.0f, 1.0f, camera.getWidth(), camera.getHeight(), true);
+    const Camera& view = ibar.getDrawCamera();
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(view.getProjection().data());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixd(view.getWorldToCamera().data());
+
+    glDisable(GL_LIGHTING);
+    glColor3f(0, 0, 0);
+    glBegin(GL_LINES);
+    for (int i = 0; i <= 10; ++i) {
+        const double t = i - 5;
+        glVertex3d(t, 0, -5);
+        glVertex3d(t, 0, 5);
+        glVertex3d(-5, 0, t);
+        glVertex3d(5, 0, t);
+    }
+    glEnd();
+
+    glLineWidth(3);
+    glBegin(GL_LINES);
+    glColor3f(1, 0, 0);
+    glVertex3d(-5, 0, 0);
+    glVertex3d(5, 0, 0);
+    glColor3f(0, 1, 0);
+    glVertex3d(0, -5, 0);
+    glVertex3d(0, 5, 0);
+    glColor3f(0, 0, 1);
+    glVertex3d(0, 0, -5);
+    glVertex3d(0, 0, 5);
+    glEnd();
+    glLineWidth(1);
+    glEnable(GL_LIGHTING);
+
+    for (int x = -2; x <= 2; x += 2) {
+        for (int z = -2; z <= 2; z += 2) {
+            glPushMatrix();
+            glTranslated(x, 0, z);
+            drawUnitCube();
+            glPopMatrix();
+        }
+    }
+
+    if (sequenceIndex() == kSequenceIBar) ibar.draw(ibarHover, true);
     glPopAttrib();
 }
 
-int CameraUI::handle(int) { return 0; }
+int CameraUI::handle(int event) {
+    const int sequence = sequenceIndex();
+    if (sequence == kSequenceIBar) {
+        const int x = Fl::event_x(), y = Fl::event_y();
+        const bool shift = (Fl::event_state() & FL_SHIFT) != 0;
+        switch (event) {
+            case FL_PUSH:
+                ibarGrabbed = ibar.press(x, y, shift);
+                return 1;
+            case FL_DRAG:
+                if (ibarGrabbed) {
+                    ibar.drag(x, y, shift);
+                    requestRedraw();
+                }
+                return 1;
+            case FL_RELEASE:
+                ibar.release(x, y, shift);
+                requestRedraw();
+                return 1;
+            case FL_MOVE: {
+                bool changed = false;
+                ibarHover = ibar.hover(x, y, changed);
+                if (changed) requestRedraw();
+                return 1;
+            }
+            default:
+                return 0;
+        }
+    }
+    if (sequence == kSequenceKeyboard && event == FL_SHORTCUT) {
+        camera.handleKeys();
+        requestRedraw();
+        return 1;
+    }
+    return 0;
+}

@@ -1,19 +1,45 @@
 #pragma once
 
+#include <ostream>
+
 #include "app/UIInterface.h"
+#include "camera/Camera.h"
+#include "camera/IBar.h"
 
 class CameraPanel;
 
-// Placeholder mode: clears the canvas until the real mode lands.
+// The Camera mode: a fixed test scene seen through a camera driven by scripted
+// sequences, held keys or the IBar.
 class CameraUI : public UIInterface {
 public:
-    CameraPanel* panel = nullptr;
+    CameraUI();
+    ~CameraUI() override;
+    CameraUI(const CameraUI&) = delete;
+    CameraUI& operator=(const CameraUI&) = delete;
 
     void resize(int width, int height) override;
     void draw() override;
     int handle(int event) override;
 
+    // The chosen test sequence, -1 when the choice shows nothing.
+    int sequenceIndex() const;
+    // One step of the chosen sequence (the "Next Frame" button and the timer).
+    void step();
+    // Starts the timer, or lets the pending step be the last.
+    void playPause();
+    // Writes the camera report for "Print camera".
+    void printCamera(std::ostream& out) const;
+
+    CameraPanel* panel = nullptr;
+    int frame = 0;
+    bool playing = false;
+    bool ibarHover = false;
+    Camera camera;
+    IBar ibar;
+
 private:
-    int width = 0;
-    int height = 0;
+    static void playTimeout(void* data);
+
+    // Whether the last press picked a part of the IBar.
+    bool ibarGrabbed = false;
 };

@@ -26,6 +26,24 @@ void circle(const Point3& center, double radius) {
     glEnd();
 }
 
+// Some GL bitmap fonts give the space glyph no advance, so words are drawn one by
+// one with the space's width stepped over in between.
+void drawText(const char* text, double x, double y) {
+    glRasterPos2d(x, y);
+    const GLfloat space = static_cast<GLfloat>(gl_width(" "));
+    const char* word = text;
+    while (*word) {
+        const char* end = word;
+        while (*end && *end != ' ') ++end;
+        if (end > word) gl_draw(word, static_cast<int>(end - word));
+        if (*end == ' ') {
+            glBitmap(0, 0, 0, 0, space, 0, nullptr);
+            ++end;
+        }
+        word = end;
+    }
+}
+
 // Points along the stem that the stem's labels and markers hang from.
 struct StemAnchors {
     Point3 spinOc, spinCc, tick, panOc, panCc;
@@ -92,8 +110,7 @@ void IBar::draw(bool hoverHighlight, bool helpLabels) const {
             {"Rot L/R", s[6], 0.03, -0.01},
         };
         for (const Label& label : labels) {
-            gl_draw(label.text, static_cast<float>(label.at.x + label.dx),
-                    static_cast<float>(label.at.y + label.dy));
+            drawText(label.text, label.at.x + label.dx, label.at.y + label.dy);
         }
     }
 
