@@ -132,12 +132,14 @@ void MyBrush::draw() {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
+    // Half a pixel outside the image: on whole-pixel coordinates the frame would land on the
+    // image's own top row and right column and vanish under it.
     glColor3f(1, 1, 1);
     glBegin(GL_LINE_LOOP);
-    glVertex2i(0, 0);
-    glVertex2i(imageWidth, 0);
-    glVertex2i(imageWidth, imageHeight);
-    glVertex2i(0, imageHeight);
+    glVertex2d(-0.5, -0.5);
+    glVertex2d(imageWidth + 0.5, -0.5);
+    glVertex2d(imageWidth + 0.5, imageHeight + 0.5);
+    glVertex2d(-0.5, imageHeight + 0.5);
     glEnd();
 
     glRasterPos2i(0, 0);
