@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# The Rendering mode: a sample scene rendered three ways through the start button,
+# each type keeping its own image; a long ray trace stopped half-way keeps the
+# old upper rows; a load during a render is refused.
+source "$(dirname "$0")/lib.sh"
+e2e_start "$1"
+
+# The Status text, read exactly: select it, copy it, and ask the X server for the clipboard.
+CLIP="$SCRATCH/read-clipboard"
+cc -O1 -o "$CLIP" -x c - -lX11 <<'EOF' || fail "cannot build the clipboard reader"
+#include <X11/Xlib.h>
+#include <stdio.h>
+#include <unistd.h>
+int main(void) {
+    Display* d = XOpenDisplay(NULL);
+    if (!d) return 2;
+    Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    Atom prop = XInternAtom(d, "LAB_CLIPBOARD", False);
+    XConvertSelection(d, XInternAtom(d, "CLIPBOARD", False), XInternAtom(d, "UTF8_STRING", False), prop, w,
+                      CurrentTime);
+    XFlush(d);
+    for (int i = 0; i < 100; ++i) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type != SelectionNotify) continue;
+            if (e.xselection.property == None) return 1;
+            Atom type;
+            int format;
+            unsigned long n, after;
+            unsigned char* data = NULL;
+            XGetWindowProperty(d, w, prop, 0, 1 << 20, False, AnyPropertyType, &type, &format, &n, &after, &data);
+            if (data) fwrite(data, 1, n, stdout);
+            return 0;
+        }
+        usleep(50000);
+    }
+    return 3;
+}
+EOF
+status_is() {  # status_is TEXT: exact, trailing line feeds included
+  click_in "Rendering UI" 150 130
+  xdotool key ctrl+a ctrl+c
+  printf '%s' "$1" >"$SCRATCH/expected"
+  # With nothing copied yet the clipboard has no owner: that reads as empty.
+  "$CLIP" >"$SCRATCH/status" || true
+  cmp -s "$SCRATCH/expected" "$SCRATCH/status"
+}
+wait_status() {
+  wait_until "${2:-60}" status_is "$1" || fail "status never read '$1' (last: '$(cat "$SCRATCH/status")')"
+}
+
+start_button() { click_in "Rendering UI" 55 47; }
+load_default_scene() {
+  click_in "Rendering UI" 55 17
+  wait_window "Scene name." # the chooser offers the remembered name
+  xdotool key Return
+  wait_window_gone "Scene name."
+}
+TYPE=0
+choose_type() {  # choose_type INDEX: 0 Scanline, 1 Ray trace, 2 Path trace
+  click_in "Rendering UI" 200 37
+  sleep 0.4
+  local key=Down steps=$(($1 - TYPE))
+  [ $steps -lt 0 ] && key=Up && steps=$((-steps))
+  local i
+  for i in $(seq 1 $steps); do xdotool key $key; sleep 0.05; done
+  xdotool key Return
+  TYPE=$1
+  sleep 0.3
+}
+# The 256 x 256 image sits at the canvas's bottom-left corner: canvas rows 344 to 599.
+image_crop() {  # image_crop SHOT FIRST_ROW ROWS OUT: rows counted from the image's top
+  convert "$E2E_OUT/$1.png" -crop "256x$3+$((MAIN_X + 5))+$((MAIN_Y + 35 + 344 + $2))" +repage "$4"
+}
+same_rows() {  # same_rows SHOT1 SHOT2 FIRST_ROW ROWS: those image rows are identical
+  image_crop "$1" "$3" "$4" "$SCRATCH/a.png"
+  image_crop "$2" "$3" "$4" "$SCRATCH/b.png"
+  [ "$(compare -metric AE "$SCRATCH/a.png" "$SCRATCH/b.png" null: 2>&1)" = 0 ]
+}
+
+lab Rendering
+screenshot start
+[ "$(canvas_pixel 400 300 "$E2E_OUT/start.png")" = "255,255,255" ] || fail "canvas not white before a scene is loaded"
+status_is "" || fail "status not empty at start"
+
+load_default_scene
+wait_status "Scene file: \"$DATA_DIR/scenes/quillon.sc\" loaded succesfully." 10
+# Outside the image the canvas shows the inverted background (0.16, 0.2, 0.3).
+screenshot loaded
+[ "$(canvas_pixel 600 100 "$E2E_OUT/loaded.png")" = "214,204,178" ] || fail "canvas not the inverted background"
+
+for type in 0 1 2; do
+  choose_type $type
+  start_button
+  wait_status "Ending rendering" 120
+  screenshot "type$type"
+  # The progress bar (5, 215, 300, 30) is full: its right end is the filled green.
+  [ "$(pixel 300 230 "$E2E_OUT/type$type.png")" = "$(pixel 10 230 "$E2E_OUT/type$type.png")" ] ||
+    fail "progress bar not full after render type $type"
+  # The sword's blade stands in the image's middle, over the dark sky.
+  [ "$(canvas_pixel 600 100 "$E2E_OUT/type$type.png")" = "214,204,178" ] || fail "type $type drew outside its image"
+  same_rows loaded "type$type" 0 256 && fail "render type $type shows no image"
+done
+# Each type keeps its own image: back to the ray trace shows it again, unchanged.
+choose_type 1
+screenshot ray-again
+same_rows type1 ray-again 0 256 || fail "the ray-traced image did not come back"
+same_rows type1 type2 0 256 && fail "path and ray traced images are the same"
+
+# A slow scene in place of the sample: thousands of spheres in one spot make every ray test them all.
+{
+  echo "background [ color 1 0 1 ]"
+  for p in "0 0 1" "2 2 1" "-2 2 1" "0 -2 1"; do echo "light [ position $p color 0.3 0.3 0.3 ]"; done
+  echo "mastersubgraph root ["
+  for i in $(seq 1 5000); do echo "trans [ translate 0 0 -2 scale 4 4 4 object sphere [ diffuse 0.2 0.8 0.3 ] ]"; done
+  echo "]"
+} >"$DATA_DIR/scenes/quillon.sc"
+load_default_scene
+wait_status "Scene file: \"$DATA_DIR/scenes/quillon.sc\" loaded succesfully." 20
+screenshot before-stop
+start_button
+bottom_row_changed() { screenshot progress; ! same_rows before-stop progress 255 1; }
+wait_until 60 bottom_row_changed || fail "the ray trace never drew its first rows"
+
+load_default_scene
+wait_status "Can't load file while rendering
+" 20
+start_button
+wait_status "Ending rendering" 60
+screenshot stopped
+# The render stopped at a row: its upper part still shows the previous image.
+same_rows before-stop stopped 0 100 || fail "rows above the stop point changed"
+same_rows before-stop stopped 250 6 && fail "the bottom rows were not rendered"
+e2e_pass
