@@ -48,9 +48,7 @@ void InteractivePanel::buildWindow() {
     load->callback(loadSceneCallback);
     lightingButton = checkButton(115, 5, "Lighting", true);
     interactiveButton = checkButton(210, 5, "Interactive", true);
-    statusOutput = new Fl_Multiline_Output(5, 90, 305, 95, "Status");
-    statusOutput->type(FL_MULTILINE_OUTPUT_WRAP);
-    statusOutput->align(FL_ALIGN_TOP_LEFT);
+    statusOutput = new StatusOutput(5, 90, 305, 95, "Status");
     ibarButton = checkButton(210, 30, "IBar", false);
     helpButton = checkButton(255, 30, "Help", false);
     widgetButton = checkButton(108, 60, "Widget", true);

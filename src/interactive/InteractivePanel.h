@@ -5,9 +5,9 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Double_Window.H>
-#include <FL/Fl_Multiline_Output.H>
 
 #include "interactive/InteractiveUI.h"
+#include "sceneview/StatusOutput.h"
 
 // The "Interactive UI" control window and the mode it drives.
 class InteractivePanel {
@@ -22,8 +22,7 @@ public:
     Fl_Double_Window* window = nullptr;
     Fl_Check_Button* lightingButton = nullptr;
     Fl_Check_Button* interactiveButton = nullptr;
-    // Several lines, so a load error shows the parser's message below the file name.
-    Fl_Multiline_Output* statusOutput = nullptr;
+    StatusOutput* statusOutput = nullptr;
     Fl_Check_Button* ibarButton = nullptr;
     Fl_Check_Button* helpButton = nullptr;
     Fl_Check_Button* widgetButton = nullptr;

@@ -48,9 +48,7 @@ void SceneviewPanel::buildWindow() {
     load->callback(loadSceneCallback);
     lightingButton = checkButton(125, 5, "Lighting", true);
     interactiveButton = checkButton(210, 5, "Interactive", true);
-    statusOutput = new Fl_Multiline_Output(5, 60, 300, 100, "Status");
-    statusOutput->type(FL_MULTILINE_OUTPUT_WRAP);
-    statusOutput->align(FL_ALIGN_TOP_LEFT);
+    statusOutput = new StatusOutput(5, 60, 300, 100, "Status");
     ibarButton = checkButton(210, 30, "IBar", true);
     helpButton = checkButton(260, 30, "Help", false);
     window->end();

@@ -5,9 +5,9 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Double_Window.H>
-#include <FL/Fl_Multiline_Output.H>
 
 #include "sceneview/SceneviewUI.h"
+#include "sceneview/StatusOutput.h"
 
 // The "Sceneview UI" control window and the mode it drives.
 class SceneviewPanel {
@@ -22,8 +22,7 @@ public:
     Fl_Double_Window* window = nullptr;
     Fl_Check_Button* lightingButton = nullptr;
     Fl_Check_Button* interactiveButton = nullptr;
-    // Several lines, so a load error shows the parser's message below the file name.
-    Fl_Multiline_Output* statusOutput = nullptr;
+    StatusOutput* statusOutput = nullptr;
     Fl_Check_Button* ibarButton = nullptr;
     Fl_Check_Button* helpButton = nullptr;
     SceneviewUI ui;
