@@ -160,10 +160,24 @@ int CameraUI::handle(int event) {
                 return 0;
         }
     }
-    if (sequence == kSequenceKeyboard && event == FL_SHORTCUT) {
-        camera.handleKeys();
-        requestRedraw();
-        return 1;
+    if (sequence == kSequenceKeyboard) {
+        switch (event) {
+            // Without the focus the arrow keys never arrive: the main window spends them on moving
+            // the focus between its widgets. A click on the canvas gives it the keyboard.
+            case FL_PUSH:
+                if (theGLWindow) Fl::focus(theGLWindow);
+                return 1;
+            case FL_FOCUS:
+            case FL_UNFOCUS:
+                return 1;
+            case FL_KEYBOARD:
+            case FL_SHORTCUT:
+                camera.handleKeys();
+                requestRedraw();
+                return 1;
+            default:
+                return 0;
+        }
     }
     return 0;
 }

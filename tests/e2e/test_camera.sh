@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Camera mode: the start view, playing "Eye Position" and its camera report, and an IBar pan with the mouse.
+# Camera mode: the start view, playing "Eye Position" and its camera report, flying with a held key,
+# and an IBar pan with the mouse.
 source "$(dirname "$0")/lib.sh"
 e2e_start "$1"
 LOG="$E2E_OUT/stdout.log"
@@ -101,9 +102,19 @@ eye=$(awk -v f="$frame" 'BEGIN { a = f * 3.141592653589793 / 125; printf "%.17g 
 expect_rows "$START_PROJECTION
 $(world_to_camera $eye)" "$(last_report | tail -n 8)"
 
+# Keyboard: after a click on the canvas, a held Left arrow turns the view.
+choose_sequence 5
+canvas_click 700 550
+before=$(last_report | sed -n 6p)
+turned() { print_report; [ "$(last_report | sed -n 6p)" != "$before" ]; }
+xdotool keydown Left
+wait_until 20 turned || { xdotool keyup Left; fail "Left arrow did not turn the camera"; }
+xdotool keyup Left
+last_report | head -n 1 | grep -qx "Frame # $frame of sequence 6:" || fail "keyboard report header: $(last_report | head -n 1)"
+
 # IBar: the blue stem stands at the canvas centre; hovering the stem just above the
 # middle bar rings the pan handle.
-choose_sequence 6
+choose_sequence 1
 wait_until 10 shot_has 398 200 5 1 "b>0.8 && r<0.5 && g<0.5" || fail "no IBar stem"
 canvas_move 400 269
 wait_until 10 shot_has 407 282 6 5 "r<0.5 && g<0.5 && b<0.5" || fail "pan handle not highlighted"
