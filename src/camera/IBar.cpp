@@ -299,7 +299,8 @@ void IBar::release(int x, int y, bool) {
 }
 
 void IBar::applyDrag() {
-    if (handle == -1) return;
+    // A handle left by hover alone has no snapshot of its own to start from.
+    if (handle == -1 || dragMode == 0) return;
     const Vector3 delta = currentPoint - pressPoint;
     double s = length2d(delta);
     if ((std::fabs(delta.y) >= std::fabs(delta.x) ? delta.y : delta.x) < 0) s = -s;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "camera/CameraPanel.h"
 #include "gl/GlTestContext.h"
@@ -102,6 +103,34 @@ TEST(IBarDrawing, HighlightRingAndRestoredState) {
     const unsigned char* stem = gl.at(pixels, 400, 300 + 60);
     EXPECT_GT(stem[2], 200);
     EXPECT_LT(stem[0], 60);
+}
+
+}  // namespace
+
+namespace {
+
+void runEventLoopFor(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) Fl::wait(0.01);
+}
+
+TEST(CameraMode, PlaybackRunsOneTimerChain) {
+    GlTestContext gl(80, 60);
+    CameraPanel panel;
+    CameraUI& ui = panel.ui;
+    panel.sequenceChoice->value(1);
+    ui.playPause();
+    while (ui.frame == 0) Fl::wait(0.01);
+    // "Next Frame" while playing, then pause, play and pause again at once: the step
+    // already scheduled is the chain's last, and no second chain was started.
+    ui.step();
+    ui.playPause();
+    ui.playPause();
+    ui.playPause();
+    const int paused = ui.frame;
+    runEventLoopFor(0.3);
+    EXPECT_EQ(ui.frame, paused + 1);
+    EXPECT_FALSE(ui.playing);
 }
 
 }  // namespace
