@@ -273,6 +273,16 @@ TEST_F(IBarTest, DollyZoomKeepsTheFocusPlaneSize) {
     EXPECT_EQ(bar.getDragAxis(), 2);
     EXPECT_EQ(cam.getViewAngle(), kPi / 2);
     EXPECT_NEAR(cam.getEye().distance(Point3(0, 0, 0)), 7.7, 1e-12);
+
+    // With Shift a horizontal drag outwards along the bar only narrows the view.
+    Camera zoomed = startCamera();
+    IBar zoomBar(zoomed);
+    ASSERT_TRUE(zoomBar.press(p.x, p.y, true));
+    zoomBar.drag(p.x - 20, p.y, true);
+    EXPECT_EQ(zoomBar.getDragAxis(), 1);
+    EXPECT_LT(zoomed.getViewAngle(), kPi / 2);
+    EXPECT_GT(zoomed.getViewAngle(), 0.1);
+    expectNear(zoomed.getEye(), Point3(3, 2, 6), 0);
 }
 
 TEST_F(IBarTest, SpinFollowsTheMouseAroundTheCenter) {
