@@ -95,9 +95,14 @@ int MyBrush::handle(int event) {
             } else {
                 isDown = true;
                 if (tool == BrushToolBrush) {
+                    // The first dab lands here rather than on a timer tick: a quick click
+                    // queues press and release together, and the tick would find the
+                    // button already up and paint nothing.
+                    brushDab();
+                    requestRedraw();
                     // A chain left from a quick earlier click would double the dab rate.
                     Fl::remove_timeout(airbrushTimeout, this);
-                    Fl::add_timeout(0.0, airbrushTimeout, this);
+                    Fl::add_timeout(0.05, airbrushTimeout, this);
                 }
             }
             return 1;

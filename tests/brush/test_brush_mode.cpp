@@ -53,16 +53,19 @@ TEST_F(BrushModeTest, EventsUseImageCoordinatesFromTheBottom) {
     EXPECT_EQ(send(FL_KEYBOARD, 5, 5), 0);
 }
 
-TEST_F(BrushModeTest, BrushPressStartsTheAirbrushUntilRelease) {
+TEST_F(BrushModeTest, BrushPressDabsAtOnceAndTheAirbrushRunsUntilRelease) {
     send(FL_PUSH, 10, 589);
     EXPECT_TRUE(brush.isDown);
     EXPECT_EQ(brush.mouseDown, Point2(10, 10));
+    EXPECT_EQ(pixel(10, 10)[0], 63);  // a quarter of the way to grey 127: flow 0.5 of colour 0.5
     EXPECT_TRUE(Fl::has_timeout(MyBrush::airbrushTimeout, &brush));
-    MyBrush::airbrushTimeout(&brush);  // one tick
-    EXPECT_EQ(pixel(10, 10)[0], 63);
-    send(FL_RELEASE, 10, 589);
+    send(FL_DRAG, 30, 589);
+    MyBrush::airbrushTimeout(&brush);  // one tick, where the mouse is now
+    EXPECT_EQ(pixel(30, 10)[0], 63);
+    send(FL_RELEASE, 30, 589);
     EXPECT_FALSE(brush.isDown);
     MyBrush::airbrushTimeout(&brush);  // the tick after release paints nothing
+    EXPECT_EQ(pixel(30, 10)[0], 63);
     EXPECT_EQ(pixel(10, 10)[0], 63);
 }
 
