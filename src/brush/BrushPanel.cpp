@@ -73,6 +73,8 @@ BrushPanel::BrushPanel() {
 
     flowSlider = new Fl_Value_Slider(5, 132, 180, 30, "Pixel flow");
     flowSlider->type(FL_HOR_NICE_SLIDER);
+    flowSlider->range(0, 1);
+    flowSlider->step(0.01);
     flowSlider->value(0.5);
     flowSlider->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
 

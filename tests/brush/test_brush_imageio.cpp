@@ -80,13 +80,16 @@ TEST_F(ImageFiles, SampleJpegDecodes) {
 }
 
 TEST_F(ImageFiles, MissingBrokenOrWronglyNamedFilesGiveNothing) {
-    const std::string broken = file("broken.png");
-    std::ofstream(broken) << "not an image at all";
+    std::vector<std::string> broken;
+    for (const char* name : {"broken.png", "broken.jpg", "broken.bmp"}) {
+        broken.push_back(file(name));
+        std::ofstream(broken.back()) << "not an image at all";
+    }
     const std::string rgb = png("upper.png", PNG_FORMAT_RGB, {1, 2, 3, 4, 5, 6});
     const std::string upper = file("upper.PNG");
     ASSERT_EQ(std::rename(rgb.c_str(), upper.c_str()), 0);
     for (const std::string& path :
-         {dir + "/missing.jpg", broken, upper, file("x.jpeg"), std::string("png")}) {
+         {dir + "/missing.jpg", broken[0], broken[1], broken[2], upper, file("x.jpeg"), std::string("png")}) {
         EXPECT_TRUE(readImageFile(path).empty()) << path;
     }
     EXPECT_FALSE(hasImageFileEnding("photo.JPG"));
