@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <GL/glu.h>
+
 #include "gl/GlTestContext.h"
 #include "shapes/ShapeRequest.h"
 #include "shapes/ShapesPanel.h"
@@ -68,6 +70,41 @@ TEST_F(ShapesModeDrawing, WireframeShowsOnlyFrontFaces) {
         if (!black(gl.at(pixels, cx - 32 + d, cy + 32))) line = gl.at(pixels, cx - 32 + d, cy + 32);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line[0], 255);  // white and unlit
+}
+
+// One triangle facing the eye: one normal lights it evenly, three normals are interpolated per vertex.
+struct OneTriangle : Shape {
+    OneTriangle(bool perVertex) {
+        const Point3 a(-1, -1, 0), b(1, -1, 0), c(0, 1, 0);
+        if (perVertex)
+            addTriangle(a, b, c, Vector3(0, 0, 1), Vector3(0, 0, -1), Vector3(0, 0, 1));
+        else
+            addTriangle(a, b, c, Vector3(0, 0, 1));
+    }
+};
+
+TEST(ShapeDraw, OneNormalForAllVerticesOrOnePerVertex) {
+    GlTestContext gl(200, 200);
+    struct Probe : UIInterface {
+        void resize(int, int) override {}
+        void draw() override {}
+        int handle(int) override { return 0; }
+    } mode;
+    int nearA[2], nearB[2];
+    for (bool perVertex : {false, true}) {
+        mode.setup3DDrawing(0, 0, 0, 200, 200, true);
+        glShadeModel(GL_SMOOTH);
+        gluLookAt(0, 0, 3, 0, 0, 0, 0, 1, 0);
+        OneTriangle(perVertex).draw();
+        const auto pixels = gl.readPixels();
+        glPopAttrib();
+        // Pixels just inside the corners at a = (-1, -1) and b = (1, -1).
+        nearA[perVertex] = gl.at(pixels, 62, 58)[0];
+        nearB[perVertex] = gl.at(pixels, 138, 58)[0];
+    }
+    EXPECT_GT(nearA[0], 100);
+    EXPECT_EQ(nearA[0], nearB[0]);
+    EXPECT_LT(nearB[1], nearA[1] - 60);  // b's normal faces away from the light
 }
 
 }  // namespace
