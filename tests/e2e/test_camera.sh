@@ -49,16 +49,24 @@ START_PROJECTION="0.025 0 0 0
 0 0 -0.0334448 -0.00334448
 0 0 -0.0333333 0"
 
-# choose_sequence STEPS: moves the "Test Sequence" choice STEPS items down (negative: up).
-choose_sequence() {
-  click_in "Camera UI" 77 40
-  sleep 0.3
-  local key=Down n=$1
-  [ "$n" -lt 0 ] && { key=Up; n=$((-n)); }
-  local i
-  for i in $(seq 1 "$n"); do xdotool key "$key"; sleep 0.05; done
-  xdotool key Return
-  sleep 0.2
+current_sequence() { last_report | head -n 1 | sed -n 's/.* of sequence \(-*[0-9]*\):$/\1/p'; }
+
+# select_sequence INDEX: picks that item of the "Test Sequence" choice, checked through a report.
+select_sequence() {
+  local try i n key now
+  for try in 1 2 3; do
+    print_report
+    now=$(current_sequence)
+    [ "$now" = "$1" ] && return 0
+    click_in "Camera UI" 77 40
+    sleep 0.3
+    key=Down
+    n=$(($1 - now))
+    [ "$n" -lt 0 ] && { key=Up; n=$((-n)); }
+    for i in $(seq 1 "$n"); do xdotool key "$key"; sleep 0.05; done
+    xdotool key Return
+  done
+  fail "could not choose sequence $1"
 }
 
 # crop_has FILE X Y W H FX: whether some pixel of that canvas rectangle satisfies the fx expression.
@@ -89,7 +97,7 @@ $(world_to_camera 3 2 6)" "$(last_report | tail -n 8)"
 last_report | head -n 1 | grep -qx 'Frame # 0 of sequence 0:' || fail "start report header: $(last_report | head -n 1)"
 
 # Play "Eye Position" until the frame counter has clearly moved, then pause.
-choose_sequence 1
+select_sequence 1
 click_in "Camera UI" 77 82
 wait_until 30 advanced_to 40 || fail "Eye Position did not advance"
 click_in "Camera UI" 77 82
@@ -103,7 +111,7 @@ expect_rows "$START_PROJECTION
 $(world_to_camera $eye)" "$(last_report | tail -n 8)"
 
 # Keyboard: after a click on the canvas, a held Left arrow turns the view.
-choose_sequence 5
+select_sequence 6
 canvas_click 700 550
 before=$(last_report | sed -n 6p)
 turned() { print_report; [ "$(last_report | sed -n 6p)" != "$before" ]; }
@@ -114,7 +122,7 @@ last_report | head -n 1 | grep -qx "Frame # $frame of sequence 6:" || fail "keyb
 
 # IBar: the blue stem stands at the canvas centre; hovering the stem just above the
 # middle bar rings the pan handle.
-choose_sequence 1
+select_sequence 7
 wait_until 10 shot_has 398 200 5 1 "b>0.8 && r<0.5 && g<0.5" || fail "no IBar stem"
 canvas_move 400 269
 wait_until 10 shot_has 407 282 6 5 "r<0.5 && g<0.5 && b<0.5" || fail "pan handle not highlighted"
