@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +12,10 @@
 #include <unistd.h>
 
 namespace {
+
+// The temporary file being written, for a signal handler to remove.
+char pendingTemp[4096];
+volatile std::sig_atomic_t hasPendingTemp = 0;
 
 void put16(std::vector<unsigned char>& out, unsigned value) {
     out.push_back(static_cast<unsigned char>(value & 0xFF));
@@ -161,8 +166,15 @@ bool writeImage(const std::string& path, ImageFormat format, int width, int heig
     static std::atomic<unsigned> counter{0};
     const std::string temp = directoryOf(path) + "/." + baseNameOf(path) + ".tmp-" +
                              std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    if (temp.size() >= sizeof pendingTemp) {
+        error = "cannot write \"" + path + "\": the name is too long";
+        return false;
+    }
+    std::memcpy(pendingTemp, temp.c_str(), temp.size() + 1);
+    hasPendingTemp = 1;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
+        hasPendingTemp = 0;
         error = "cannot write \"" + path + "\": " + std::strerror(errno);
         return false;
     }
@@ -180,10 +192,15 @@ bool writeImage(const std::string& path, ImageFormat format, int width, int heig
         ok = false;
         savedErrno = errno;
     }
+    if (!ok) ::unlink(temp.c_str());
+    hasPendingTemp = 0;
     if (!ok) {
-        ::unlink(temp.c_str());
         error = "cannot write \"" + path + "\": " + std::strerror(savedErrno);
         return false;
     }
     return true;
+}
+
+void removePendingImage() {
+    if (hasPendingTemp) ::unlink(pendingTemp);
 }

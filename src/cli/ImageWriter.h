@@ -15,3 +15,7 @@ bool writeImage(const std::string& path, ImageFormat format, int width, int heig
 // The encoded file contents, without touching the file system.
 std::vector<unsigned char> encodeImage(ImageFormat format, int width, int height,
                                        const std::vector<unsigned char>& bottomUpRgb);
+
+// Removes the temporary file of a write in progress, if any. Safe to call
+// from a signal handler, so an interrupted run leaves nothing behind.
+void removePendingImage();

@@ -1,12 +1,25 @@
 #include <unistd.h>
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/BatchRender.h"
+#include "cli/ImageWriter.h"
+
+namespace {
+
+void interrupted(int signal) {
+    removePendingImage();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, interrupted);
     std::vector<std::string> args(argv + 1, argv + argc);
     return runBatchRender(args, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
 }

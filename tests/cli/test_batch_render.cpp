@@ -113,9 +113,9 @@ TEST_F(BatchRender, ProgressBarOnlyWhenAsked) {
     EXPECT_NE(r.out.find(" samples/s"), std::string::npos);
 }
 
-// The binary itself: exit status and a scanline render with no display at all,
-// equal to the scanline buffer the Rendering mode gets in the program's canvas.
-TEST_F(BatchRender, ScanlineWithoutDisplayMatchesTheCanvasRender) {
+// The binary itself: exit status, and renders equal to those the Rendering mode
+// makes, the scanline one with no display at all.
+TEST_F(BatchRender, BinaryMatchesTheProgramsRenderers) {
     const int w = 50, h = 30;  // wider than tall, width not a multiple of four
     const std::string out = dir.file("s.ppm");
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(LAB_RENDER_BINARY) + " '" +
@@ -139,6 +139,17 @@ TEST_F(BatchRender, ScanlineWithoutDisplayMatchesTheCanvasRender) {
     EXPECT_EQ(std::vector<int>(batch.begin() + topLeft, batch.begin() + topLeft + 3),
               (std::vector<int>{51, 102, 153}));
     EXPECT_NE(std::vector<int>(batch.begin(), batch.begin() + 3), (std::vector<int>{51, 102, 153}));
+
+    // The batch binary's ray trace (its own optimised build of the same
+    // sources) gives the bytes of the program's renderer.
+    const std::string rayOut = dir.file("r.ppm");
+    ASSERT_EQ(std::system((std::string(LAB_RENDER_BINARY) + " '" + scene + "' -o '" + rayOut + "' --size " +
+                           std::to_string(w) + "x" + std::to_string(h) + " --threads 3 >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    std::vector<unsigned char> ray(w * h * 3, 0);
+    canvasScene.render(1, w, h, ray.data());
+    EXPECT_EQ(ppmPixelsBottomUp(rayOut, w, h), ray);
 
     const int badStatus = std::system((std::string(LAB_RENDER_BINARY) + " --bogus 2>/dev/null").c_str());
     EXPECT_EQ(WEXITSTATUS(badStatus), 2);
