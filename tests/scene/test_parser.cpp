@@ -110,6 +110,21 @@ TEST(SceneParser, MinimalRootIsTheResetScene) {
     EXPECT_TRUE(scene.findSubgraph("root")->empty());
 }
 
+TEST(SceneParser, OpeningBracketsAreOptional) {
+    Scene scene;
+    const Shape* shapes[2] = {nullptr, nullptr};
+    const char* texts[2] = {"mastersubgraph root [ trans [ object sphere [ diffuse 1 0 0 ] ] ]",
+                            "mastersubgraph root trans object sphere diffuse 1 0 0 ] ] ]"};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(loadText(scene, texts[i])) << texts[i];
+        ASSERT_EQ(scene.findSubgraph("root")->size(), 1u) << texts[i];
+        const SceneObject& object = *scene.findSubgraph("root")->node(0)->object;
+        EXPECT_EQ(object.diffuse, Color3(1, 0, 0)) << texts[i];
+        shapes[i] = object.shape;
+    }
+    EXPECT_EQ(shapes[0], shapes[1]);
+}
+
 TEST(SceneParser, NumbersAreAtofOfOneToken) {
     Scene scene;
     // The third number swallows "]", so a second "]" closes the block.
