@@ -4,10 +4,11 @@
 #include <FL/gl.h>
 
 #include "camera/IBar.h"
+#include "camera/IBarScreen.h"
+
+using ibar_detail::lerp;
 
 namespace {
-Point3 lerp(const Point3& a, const Point3& b, double f) { return a + (b - a) * f; }
-
 Point3 midpoint(const Point3& a, const Point3& b) { return lerp(a, b, 0.5); }
 
 void vertex(const Point3& p) { glVertex3d(p.x, p.y, p.z); }
