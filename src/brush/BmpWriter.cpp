@@ -33,10 +33,10 @@ std::vector<unsigned char> encodeBmp(const unsigned char* rgb, int width, int he
     for (int y = 0; y < height; ++y) {
         const unsigned char* src = rgb + y * rowBytes;
         unsigned char* dst = out.data() + 54 + y * stride;
-        for (int x = 0; x < width; ++x) {
-            dst[3 * x] = src[3 * x + 2];
-            dst[3 * x + 1] = src[3 * x + 1];
-            dst[3 * x + 2] = src[3 * x];
+        for (int x = 0; x < width; ++x, src += 3, dst += 3) {
+            dst[0] = src[2];
+            dst[1] = src[1];
+            dst[2] = src[0];
         }
     }
     return out;

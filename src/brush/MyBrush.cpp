@@ -51,7 +51,7 @@ void MyBrush::loadImage(const RgbImage& source) {
     // The file's top row goes to the image's top, which is its last row here.
     for (int i = 0; i < imageHeight; ++i) {
         const unsigned char* src = source.pixels.data() + i * rowBytes;
-        std::copy(src, src + rowBytes, pixels.begin() + (imageHeight - 1 - i) * rowBytes);
+        std::copy(src, src + rowBytes, pixels.data() + (imageHeight - 1 - i) * rowBytes);
     }
 }
 
