@@ -13,8 +13,22 @@ drag_in() {
   xdotool mousemove --window "$id" $((($2 + $4) / 2)) $((($3 + $5) / 2))
   xdotool mousemove --window "$id" "$4" "$5" mouseup 1
 }
+# An unnamed small window: the open list of a choice.
+popup_shown() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
+    xdotool getwindowgeometry "$id" | awk '/Geometry/ {split($2, s, "x"); exit !(s[2] < 200)}' && return 0
+  done
+  return 1
+}
+no_popup() { ! popup_shown; }
 # next_tool: moves the "Tool" choice one item down.
-next_tool() { click_in "Brush UI" 90 200; sleep 0.3; xdotool key Down Return; }
+next_tool() {
+  click_in "Brush UI" 90 200
+  wait_until 10 popup_shown || fail "tool list did not open"
+  xdotool key Down Return
+  wait_until 10 no_popup || fail "tool list stayed open"
+}
 # screen_at X Y RGB: the canvas currently shows RGB at (X, Y).
 screen_at() { screenshot live; [ "$(canvas_pixel "$1" "$2" "$E2E_OUT/live.png")" = "$3" ]; }
 bmp_at() { pixel "$1" "$2" "$SHOT"; }
