@@ -50,6 +50,11 @@ wait_status() {
   wait_until "${2:-60}" status_is "$1" || fail "status never read '$1' (last: '$(cat "$SCRATCH/status")')"
 }
 
+ui_pixel() {  # ui_pixel X Y SHOT: a pixel of the control window in its own coordinates
+  local pos
+  pos=$(xdotool getwindowgeometry "$(window_id "Rendering UI")" | awk '/Position/ {print $2}')
+  pixel $((${pos%,*} + $1)) $((${pos#*,} + $2)) "$3"
+}
 start_button() { click_in "Rendering UI" 55 47; }
 load_default_scene() {
   click_in "Rendering UI" 55 17
@@ -69,9 +74,19 @@ choose_type() {  # choose_type INDEX: 0 Scanline, 1 Ray trace, 2 Path trace
   TYPE=$1
   sleep 0.3
 }
-# The 256 x 256 image sits at the canvas's bottom-left corner: canvas rows 344 to 599.
+set_size() {  # set_size PIXELS: types the same Width and Height
+  local x
+  for x in 60 145; do
+    click_in "Rendering UI" $x 197
+    xdotool key ctrl+a
+    xdotool type "$1"
+    xdotool key Tab
+  done
+  SIZE=$1
+}
+# The image sits at the canvas's bottom-left corner, canvas rows 600 - SIZE to 599.
 image_crop() {  # image_crop SHOT FIRST_ROW ROWS OUT: rows counted from the image's top
-  convert "$E2E_OUT/$1.png" -crop "256x$3+$((MAIN_X + 5))+$((MAIN_Y + 35 + 344 + $2))" +repage "$4"
+  convert "$E2E_OUT/$1.png" -crop "${SIZE}x$3+$((MAIN_X + 5))+$((MAIN_Y + 35 + 600 - SIZE + $2))" +repage "$4"
 }
 same_rows() {  # same_rows SHOT1 SHOT2 FIRST_ROW ROWS: those image rows are identical
   image_crop "$1" "$3" "$4" "$SCRATCH/a.png"
@@ -90,23 +105,23 @@ wait_status "Scene file: \"$DATA_DIR/scenes/quillon.sc\" loaded succesfully." 10
 screenshot loaded
 [ "$(canvas_pixel 600 100 "$E2E_OUT/loaded.png")" = "214,204,178" ] || fail "canvas not the inverted background"
 
+# Small images keep the path trace short.
+set_size 128
 for type in 0 1 2; do
   choose_type $type
   start_button
   wait_status "Ending rendering" 120
   screenshot "type$type"
-  # The progress bar (5, 215, 300, 30) is full: its right end is the filled green.
-  [ "$(pixel 300 230 "$E2E_OUT/type$type.png")" = "$(pixel 10 230 "$E2E_OUT/type$type.png")" ] ||
-    fail "progress bar not full after render type $type"
-  # The sword's blade stands in the image's middle, over the dark sky.
+  # The progress bar (5, 215, 300, 30) is full: its right end is the filled dark green.
+  [ "$(ui_pixel 300 230 "$E2E_OUT/type$type.png")" = "0,145,0" ] || fail "progress bar not full after type $type"
   [ "$(canvas_pixel 600 100 "$E2E_OUT/type$type.png")" = "214,204,178" ] || fail "type $type drew outside its image"
-  same_rows loaded "type$type" 0 256 && fail "render type $type shows no image"
+  same_rows loaded "type$type" 0 $SIZE && fail "render type $type shows no image"
 done
 # Each type keeps its own image: back to the ray trace shows it again, unchanged.
 choose_type 1
 screenshot ray-again
-same_rows type1 ray-again 0 256 || fail "the ray-traced image did not come back"
-same_rows type1 type2 0 256 && fail "path and ray traced images are the same"
+same_rows type1 ray-again 0 $SIZE || fail "the ray-traced image did not come back"
+same_rows type1 type2 0 $SIZE && fail "path and ray traced images are the same"
 
 # A slow scene in place of the sample: thousands of spheres in one spot make every ray test them all.
 {
@@ -120,7 +135,7 @@ load_default_scene
 wait_status "Scene file: \"$DATA_DIR/scenes/quillon.sc\" loaded succesfully." 20
 screenshot before-stop
 start_button
-bottom_row_changed() { screenshot progress; ! same_rows before-stop progress 255 1; }
+bottom_row_changed() { screenshot progress; ! same_rows before-stop progress $((SIZE - 1)) 1; }
 wait_until 60 bottom_row_changed || fail "the ray trace never drew its first rows"
 
 load_default_scene
@@ -130,6 +145,6 @@ start_button
 wait_status "Ending rendering" 60
 screenshot stopped
 # The render stopped at a row: its upper part still shows the previous image.
-same_rows before-stop stopped 0 100 || fail "rows above the stop point changed"
-same_rows before-stop stopped 250 6 && fail "the bottom rows were not rendered"
+same_rows before-stop stopped 0 $((SIZE / 2)) || fail "rows above the stop point changed"
+same_rows before-stop stopped $((SIZE - 2)) 2 && fail "the bottom rows were not rendered"
 e2e_pass
