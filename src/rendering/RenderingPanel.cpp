@@ -47,9 +47,10 @@ RenderingPanel::RenderingPanel() {
     Fl_Button* load = new Fl_Button(5, 5, 100, 25, "Load scene");
     load->callback(loadSceneCallback);
 
-    // Several lines: a failed load's message follows a line break.
+    // Several wrapped lines: file names are long and a failed load's message follows a line break.
     status = new Fl_Output(5, 80, 300, 100, "Status");
     status->type(FL_MULTILINE_OUTPUT);
+    status->wrap(1);
     status->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
 
     renderType = new Fl_Choice(140, 25, 135, 25, "Render Type");
