@@ -264,4 +264,16 @@ TEST(WidgetRotationAxis, MouseDirectionFromTheRodEndPicksTheCircle) {
     EXPECT_EQ(widget.chooseRotationAxis(camera, e - (alongZ - e) * 3.0), 1);
 }
 
+TEST_F(WidgetTest, NoTurnWhenTheWidgetHasNoSizeOnScreen) {
+    const Pixel start = pixelOfPart(camera, widget, 5);
+    widget.press(camera, start.x, start.y);
+    ASSERT_EQ(widget.getDragPart(), 5);
+    // Dragged while seen from its own centre: no screen size to measure the turn by.
+    Camera atCentre = camera;
+    atCentre.setEye(widget.getCenter());
+    const Matrix4 D = widget.drag(atCentre, start.x + 30, start.y);
+    EXPECT_TRUE(D.approxEqual(Matrix4(), 1e-12));
+    EXPECT_TRUE(widget.getDragRotation().approxEqual(Matrix4(), 1e-12));
+}
+
 }  // namespace
