@@ -66,6 +66,18 @@ TEST(Grid, FlatSceneKeepsAtLeastOneCellPerAxis) {
     EXPECT_NEAR(hit.t, 1.95, 1e-12);
 }
 
+// A box without thickness would ask for infinitely many cells; one cell finds the same hits.
+TEST(Grid, ZeroThicknessSceneFallsBackToOneCell) {
+    Scene scene;
+    loadSceneText(scene, "paper",
+                  "mastersubgraph root [ trans [ scale 10 10 0 object cube [ ] ] "
+                  "trans [ translate 2 0 0 scale 1 1 0 object cube [ ] ] ]");
+    const Grid grid = gridOf(scene);
+    EXPECT_EQ(grid.nx * grid.ny * grid.nz, 1);
+    EXPECT_EQ(grid.cells.size(), 1u);
+    EXPECT_EQ(grid.cells[0].size(), 2u);
+}
+
 TEST(Grid, OriginOnASurfaceDoesNotReportIt) {
     Scene scene;
     loadSceneText(scene, "sphere", "mastersubgraph root [ trans [ object sphere [ ] ] ]");
