@@ -176,8 +176,8 @@ Matrix4 InteractiveWidget::drag(const Camera& camera, int px, int py) {
 
     const Vector3 diagonal = scaleMatrix * (camera.getRight() + camera.getUpVector());
     const double size = length2d(cs - toScreen(camera, c + diagonal));
-    // A widget with no size on screen (its centre at the eye) cannot be turned: an
-    // infinite angle would wreck the picked object's matrices.
+    // A widget with no measurable size on screen cannot be turned: a non-finite
+    // angle would wreck the picked object's matrices.
     const double amount = size > 1e-12 ? rotationSign(camera, m) * length2d(delta) / size : 0.0;
 
     const Matrix4 Rt = rotationMatrix.transpose();

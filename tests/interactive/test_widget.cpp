@@ -268,10 +268,10 @@ TEST_F(WidgetTest, NoTurnWhenTheWidgetHasNoSizeOnScreen) {
     const Pixel start = pixelOfPart(camera, widget, 5);
     widget.press(camera, start.x, start.y);
     ASSERT_EQ(widget.getDragPart(), 5);
-    // Dragged while seen from its own centre: no screen size to measure the turn by.
-    Camera atCentre = camera;
-    atCentre.setEye(widget.getCenter());
-    const Matrix4 D = widget.drag(atCentre, start.x + 30, start.y);
+    // Dragged under a degenerate view (no view angle): no screen size to measure the turn by.
+    Camera degenerate = camera;
+    degenerate.setZoom(0);
+    const Matrix4 D = widget.drag(degenerate, start.x + 30, start.y);
     EXPECT_TRUE(D.approxEqual(Matrix4(), 1e-12));
     EXPECT_TRUE(widget.getDragRotation().approxEqual(Matrix4(), 1e-12));
 }
