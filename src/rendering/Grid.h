@@ -18,7 +18,7 @@ public:
     int nx = 0, ny = 0, nz = 0;
     Point3 min{1e20, 1e20, 1e20};
     Point3 max{-1e20, -1e20, -1e20};
-    std::vector<TransNode*> objects;            // collected before a build, empty after
+    std::vector<TransNode*> objects;             // collected before a build, empty after
     std::vector<std::vector<TransNode*>> cells;  // cell (ix, iy, iz) at (iz * ny + iy) * nx + ix
 
     void clear();
@@ -30,5 +30,7 @@ public:
     SceneHit intersect(const Point3& origin, const Vector3& direction) const;
 
     std::vector<TransNode*>& cell(int ix, int iy, int iz) { return cells[(iz * ny + iy) * nx + ix]; }
-    const std::vector<TransNode*>& cell(int ix, int iy, int iz) const { return cells[(iz * ny + iy) * nx + ix]; }
+    const std::vector<TransNode*>& cell(int ix, int iy, int iz) const {
+        return cells[(iz * ny + iy) * nx + ix];
+    }
 };
