@@ -53,12 +53,10 @@ wait_until 10 pixel_is 5 5 "$BACKGROUND" || fail "scene background not drawn"
 pixel_is_not 440 330 "$BACKGROUND" || fail "sphere not drawn"
 pixel_is 550 300 "$BACKGROUND" || fail "sphere larger than expected"
 
-# A press away from the IBar grabs nothing: dragging leaves the view alone.
+# A press away from the IBar grabs nothing: dragging leaves the view alone. (Checked once the
+# lighting switch has been seen to go off and on again, so the drag's redraws are done.)
 canvas_crop before
 canvas_drag 60 560 220 500
-canvas_crop after
-[ "$(compare -metric AE "$E2E_OUT/before-canvas.png" "$E2E_OUT/after-canvas.png" null: 2>&1)" = 0 ] ||
-  fail "a drag off the IBar changed the view"
 
 # Without lighting: black background, white outlines.
 click_in "Sceneview UI" 137 17
@@ -67,10 +65,13 @@ crop_white() { screenshot poll && [ "$(convert "$E2E_OUT/poll.png" -crop "300x30
   -fx "r>0.99 && g>0.99 && b>0.99" -format '%[fx:maxima]' info:)" = 1 ]; }
 crop_white || fail "no white wireframe"
 click_in "Sceneview UI" 137 17
+wait_until 10 pixel_is 5 5 "$BACKGROUND" || fail "lit view not back"
+canvas_crop after
+[ "$(compare -metric AE "$E2E_OUT/before-canvas.png" "$E2E_OUT/after-canvas.png" null: 2>&1)" = 0 ] ||
+  fail "a drag off the IBar changed the view"
 
 # Holding w flies forward until the sphere reaches 150 pixels from the centre,
 # also while the status output has the keyboard focus.
-wait_until 10 pixel_is 550 300 "$BACKGROUND" || fail "lit view not back"
 status_is "Scene file: \"$SCENE\" loaded succesfully." || fail "status changed"
 canvas_move 700 550
 xdotool keydown w
