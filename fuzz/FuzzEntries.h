@@ -1,0 +1,111 @@
+#pragma once
+
+// The program's file readers driven by raw bytes. The libFuzzer targets and the
+// regression tests share these, so every input the fuzzer once broke is replayed
+// through exactly the path that broke.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/ImageIO.h"
+#include "brush/BmpWriter.h"
+#include "scene/Scene.h"
+#include "shapes/Cow.h"
+
+namespace fuzzing {
+
+// A private scratch folder per process, so parallel fuzz jobs never share files.
+inline const std::string& scratchDir() {
+    static const std::string dir = [] {
+        char name[] = "/tmp/lab-fuzz-XXXXXX";
+        const char* made = mkdtemp(name);
+        if (!made) std::abort();
+        return std::string(made);
+    }();
+    return dir;
+}
+
+inline std::string writeScratch(const std::string& name, const std::uint8_t* data, std::size_t size) {
+    const std::string path = scratchDir() + "/" + name;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) std::abort();
+    if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
+    std::fclose(file);
+    return path;
+}
+
+// Scene text, then optionally a NUL byte and the bytes of one texture image.
+// The image is offered as "tex.bmp", "tex.jpg" and "tex.png" beside the scene,
+// which is where the seed scenes point their textures.
+// A scene that loads is also ray traced at a tiny size, so hostile numbers reach
+// the grid and the tracer.
+inline void sceneInput(const std::uint8_t* data, std::size_t size) {
+    const void* split = std::memchr(data, 0, size);
+    const std::size_t textSize = split ? static_cast<const std::uint8_t*>(split) - data : size;
+    if (split) {
+        const std::uint8_t* image = data + textSize + 1;
+        const std::size_t imageSize = size - textSize - 1;
+        for (const char* name : {"tex.bmp", "tex.jpg", "tex.png"}) writeScratch(name, image, imageSize);
+    }
+    writeScratch("scene.sc", data, textSize);
+    // Texture names in a scene are relative to the working folder.
+    char previous[4096];
+    if (!getcwd(previous, sizeof previous) || chdir(scratchDir().c_str()) != 0) std::abort();
+    {
+        Scene scene;
+        if (scene.load("scene.sc")) {
+            unsigned char buffer[3 * 3 * 2];
+            scene.setImageSize(3, 2);
+            scene.render(1, 3, 2, buffer);
+        }
+    }
+    if (chdir(previous) != 0) std::abort();
+}
+
+// The cow mesh reader on arbitrary text.
+inline void cowInput(const std::uint8_t* data, std::size_t size) {
+    const std::string path = writeScratch("cow.raw", data, size);
+    const Cow cow(path.c_str());
+    (void)cow;
+}
+
+// First byte picks the reader (".bmp", ".jpg", ".png"), the rest is the file.
+inline void imageInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return;
+    static const char* const names[] = {"image.bmp", "image.jpg", "image.png"};
+    const std::string path = writeScratch(names[data[0] % 3], data + 1, size - 1);
+    const RgbImage image = readImageFile(path);
+    if (!image.empty() && image.pixels.size() != 3 * static_cast<std::size_t>(image.width) * image.height)
+        std::abort();
+}
+
+// Width and height from the first two bytes (1 to 64 each), the pixels from the
+// rest, repeated as needed. What the BMP writer saves must read back unchanged.
+inline void bmpRoundTripInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 3) return;
+    const int width = 1 + data[0] % 64;
+    const int height = 1 + data[1] % 64;
+    const std::size_t count = 3 * static_cast<std::size_t>(width) * height;
+    std::string rgb(count, '\0');
+    for (std::size_t i = 0; i < count; ++i) rgb[i] = static_cast<char>(data[2 + i % (size - 2)]);
+    const auto* pixels = reinterpret_cast<const unsigned char*>(rgb.data());
+    const std::string path = scratchDir() + "/round.bmp";
+    if (!writeBmpFile(path, pixels, width, height)) std::abort();
+    const RgbImage back = readImageFile(path);
+    if (back.width != width || back.height != height) std::abort();
+    // The writer takes rows bottom first; the reader gives them top first.
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
+    for (int y = 0; y < height; ++y) {
+        if (std::memcmp(back.pixels.data() + y * rowBytes, pixels + (height - 1 - y) * rowBytes, rowBytes) !=
+            0)
+            std::abort();
+    }
+}
+
+}  // namespace fuzzing
