@@ -69,19 +69,40 @@ void Grid::build() {
     nx = static_cast<int>(counts[0]);
     ny = static_cast<int>(counts[1]);
     nz = static_cast<int>(counts[2]);
-    cells.assign(static_cast<size_t>(nx) * ny * nz, {});
 
-    for (TransNode* node : objects) {
-        const BoundingBox b = node->worldBounds();
+    // Each object's cell ranges. Large objects piled in one place would list
+    // every object in every cell, which grows with the square of their number;
+    // coarser cells give the same hits, so halve the counts until the lists fit.
+    struct Range {
         int lo[3], hi[3];
+    };
+    std::vector<Range> ranges(objects.size());
+    for (;;) {
         const int count[3] = {nx, ny, nz};
-        for (int a = 0; a < 3; ++a) {
-            lo[a] = cellIndex((b.min[a] - min[a]) * count[a] / size[a], count[a]);
-            hi[a] = cellIndex((b.max[a] - min[a]) * count[a] / size[a], count[a]);
+        double entries = 0;
+        for (size_t k = 0; k < objects.size(); ++k) {
+            const BoundingBox b = objects[k]->worldBounds();
+            Range& r = ranges[k];
+            double cellsSpanned = 1;
+            for (int a = 0; a < 3; ++a) {
+                r.lo[a] = cellIndex((b.min[a] - min[a]) * count[a] / size[a], count[a]);
+                r.hi[a] = cellIndex((b.max[a] - min[a]) * count[a] / size[a], count[a]);
+                cellsSpanned *= r.hi[a] - r.lo[a] + 1;
+            }
+            entries += cellsSpanned;
         }
-        for (int ix = lo[0]; ix <= hi[0]; ++ix)
-            for (int iy = lo[1]; iy <= hi[1]; ++iy)
-                for (int iz = lo[2]; iz <= hi[2]; ++iz) cell(ix, iy, iz).push_back(node);
+        if (entries <= static_cast<double>(maxEntries) || (nx == 1 && ny == 1 && nz == 1)) break;
+        nx = (nx + 1) / 2;
+        ny = (ny + 1) / 2;
+        nz = (nz + 1) / 2;
+    }
+
+    cells.assign(static_cast<size_t>(nx) * ny * nz, {});
+    for (size_t k = 0; k < objects.size(); ++k) {
+        const Range& r = ranges[k];
+        for (int ix = r.lo[0]; ix <= r.hi[0]; ++ix)
+            for (int iy = r.lo[1]; iy <= r.hi[1]; ++iy)
+                for (int iz = r.lo[2]; iz <= r.hi[2]; ++iz) cell(ix, iy, iz).push_back(objects[k]);
     }
     objects.clear();
 }

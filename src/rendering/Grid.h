@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "math/Point3.h"
@@ -20,6 +21,8 @@ public:
     Point3 max{-1e20, -1e20, -1e20};
     std::vector<TransNode*> objects;             // collected before a build, empty after
     std::vector<std::vector<TransNode*>> cells;  // cell (ix, iy, iz) at (iz * ny + iy) * nx + ix
+    // Most node pointers the cells may hold together (256 MB); a build over it uses coarser cells.
+    std::size_t maxEntries = std::size_t(1) << 25;
 
     void clear();
     void add(TransNode* node);

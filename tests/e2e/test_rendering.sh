@@ -126,9 +126,11 @@ same_rows type1 type2 0 $SIZE && fail "path and ray traced images are the same"
 # A slow scene in place of the sample: thousands of spheres in one spot make every ray test them all.
 {
   echo "background [ color 1 0 1 ]"
-  for p in "0 0 1" "2 2 1" "-2 2 1" "0 -2 1"; do echo "light [ position $p color 0.3 0.3 0.3 ]"; done
+  for p in "0 0 1" "2 2 1" "-2 2 1" "0 -2 1" "2 -2 1" "-2 -2 1" "1 0 1" "-1 0 1"; do
+    echo "light [ position $p color 0.15 0.15 0.15 ]"
+  done
   echo "mastersubgraph root ["
-  for i in $(seq 1 5000); do echo "trans [ translate 0 0 -2 scale 4 4 4 object sphere [ diffuse 0.2 0.8 0.3 ] ]"; done
+  for i in $(seq 1 3000); do echo "trans [ translate 0 0 -2 scale 4 4 4 object sphere [ diffuse 0.2 0.8 0.3 ] ]"; done
   echo "]"
 } >"$DATA_DIR/scenes/quillon.sc"
 load_default_scene

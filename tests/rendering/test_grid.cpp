@@ -78,6 +78,29 @@ TEST(Grid, ZeroThicknessSceneFallsBackToOneCell) {
     EXPECT_EQ(grid.cells[0].size(), 2u);
 }
 
+// Objects piled in one place would fill every cell with every object: the
+// cells get coarser until the lists fit, and rays find the same hits.
+TEST(Grid, PiledObjectsGetCoarserCellsWithinTheBudget) {
+    Scene scene;
+    std::string text = "mastersubgraph root [ ";
+    for (int i = 0; i < 100; ++i) text += "trans [ scale 2 2 2 object sphere [ ] ] ";
+    loadSceneText(scene, "pile", text + "]");
+    Grid grid;
+    grid.buildFrom(*scene.findSubgraph("root"));
+    EXPECT_EQ(grid.nx * grid.ny * grid.nz, 125);
+    grid.maxEntries = 1000;
+    grid.buildFrom(*scene.findSubgraph("root"));
+    EXPECT_EQ(grid.nx, 2);
+    EXPECT_EQ(grid.ny, 2);
+    EXPECT_EQ(grid.nz, 2);
+    size_t entries = 0;
+    for (const auto& cell : grid.cells) entries += cell.size();
+    EXPECT_EQ(entries, 800u);
+    const SceneHit hit = grid.intersect(Point3(0, 0, 5), Vector3(0, 0, -1));
+    EXPECT_EQ(hit.node, scene.findSubgraph("root")->node(0));
+    EXPECT_DOUBLE_EQ(hit.t, 4);
+}
+
 TEST(Grid, OriginOnASurfaceDoesNotReportIt) {
     Scene scene;
     loadSceneText(scene, "sphere", "mastersubgraph root [ trans [ object sphere [ ] ] ]");
