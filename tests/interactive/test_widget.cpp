@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "camera/Camera.h"
 #include "interactive/InteractiveWidget.h"
@@ -262,6 +263,45 @@ TEST(WidgetRotationAxis, MouseDirectionFromTheRodEndPicksTheCircle) {
     EXPECT_EQ(widget.chooseRotationAxis(camera, e + (alongY - e) * 3.0), 2);
     EXPECT_EQ(widget.chooseRotationAxis(camera, e + (alongZ - e) * 3.0), 1);
     EXPECT_EQ(widget.chooseRotationAxis(camera, e - (alongZ - e) * 3.0), 1);
+}
+
+TEST(WidgetTurning, TheRodsEndFollowsTheMouseAlongEitherCircle) {
+    const Vector3 axes[3] = {Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1)};
+    // Seen from three sides; each turning rod, leaving its end along each other axis's
+    // screen image, both ways: moving along one axis turns about the third.
+    Camera fromLeft = obliqueCamera();
+    fromLeft.setEye(Point3(-5, 2, 4));
+    fromLeft.setLookAt(Point3(0, 0, 0));
+    Camera fromBelow = obliqueCamera();
+    fromBelow.setEye(Point3(2, -3, 5));
+    fromBelow.setLookAt(Point3(0, 0, 0));
+    for (const Camera& camera : {obliqueCamera(), fromLeft, fromBelow})
+        for (int part = 4; part <= 6; ++part) {
+            const int rodAxis = part - 4;
+            for (int along = 0; along < 3; ++along) {
+                if (along == rodAxis) continue;
+                for (double sign : {1.0, -1.0}) {
+                    InteractiveWidget widget;
+                    widget.setSize(0.5);
+                    const Point3 end = widget.getScale() * InteractiveWidget::partPoint(part);
+                    const Point3 e = InteractiveWidget::toScreen(camera, end);
+                    Vector3 dir = InteractiveWidget::toScreen(camera, end + axes[along] * (0.05 * sign)) - e;
+                    dir.normalize();
+                    const Pixel at = pixelOf(camera, e);
+                    // Six pixels a step; pixel rows grow downwards.
+                    const int dx = static_cast<int>(std::lround(6 * dir.x));
+                    const int dy = static_cast<int>(std::lround(-6 * dir.y));
+                    const std::string what = "part " + std::to_string(part) + " along " +
+                                             std::to_string(along) + (sign > 0 ? " +" : " -");
+                    ASSERT_EQ(widget.press(camera, at.x + dx, at.y + dy), 3 - rodAxis - along) << what;
+                    Matrix4 turned;
+                    for (int step = 2; step <= 4; ++step)
+                        turned = widget.drag(camera, at.x + step * dx, at.y + step * dy) * turned;
+                    const Vector3 moved = InteractiveWidget::toScreen(camera, turned * end) - e;
+                    EXPECT_GT(moved.x * dx - moved.y * dy, 0) << what;
+                }
+            }
+        }
 }
 
 TEST_F(WidgetTest, NoTurnWhenTheWidgetHasNoSizeOnScreen) {
