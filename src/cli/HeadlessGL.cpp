@@ -109,6 +109,7 @@ void HeadlessGL::close() {
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context) eglDestroyContext(display, context);
     if (surface) eglDestroySurface(display, surface);
-    eglTerminate(display);
+    // No eglTerminate: it unloads the driver, and the process ends soon after anyway.
+    // Leak checkers also lose the driver's name for its allocations once it is gone.
     display = context = surface = nullptr;
 }
