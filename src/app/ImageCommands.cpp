@@ -22,7 +22,11 @@ void GLWindow::openImage(const char* path) {
     }
     const RgbImage image = readImageFile(path);
     if (image.empty()) {
-        fl_alert("Could not read the image file \"%s\".", path);
+        int width = 0, height = 0;
+        if (readImageHeader(path, width, height) && static_cast<long long>(width) * height > kMaxImagePixels)
+            fl_alert("The image file \"%s\" is too large: %d x %d pixels.", path, width, height);
+        else
+            fl_alert("Could not read the image file \"%s\".", path);
         return;
     }
     brushPanel.myBrush.loadImage(image);

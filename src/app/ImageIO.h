@@ -15,7 +15,15 @@ struct RgbImage {
 // True when the name ends in ".png", ".jpg" or ".bmp" (compared case-sensitively).
 bool hasImageFileEnding(const std::string& path);
 
+// Pictures claiming more pixels than this are refused before decoding: the
+// decoders size their buffers in int and would overflow or exhaust memory.
+constexpr long long kMaxImagePixels = 1LL << 26;
+
+// The width and height the file's header states, read without decoding. False
+// when the file cannot be read or its header is not one of the three formats.
+bool readImageHeader(const std::string& path, int& width, int& height);
+
 // Reads a ".png", ".jpg" or ".bmp" file (chosen by the name's last four
 // characters, case-sensitive) and converts grey, grey+alpha and RGBA to RGB.
-// Any failure gives an empty image.
+// Any failure, and a picture over kMaxImagePixels, gives an empty image.
 RgbImage readImageFile(const std::string& path);
