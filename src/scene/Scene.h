@@ -27,6 +27,10 @@ class SceneParser;
 // the subgraph "root" flattened into one list of objects with world matrices.
 class Scene {
 public:
+    // A file whose root, or any subgraph, would flatten to more objects than
+    // this, or that declares more trans blocks, is refused before it exhausts memory.
+    static constexpr std::size_t maxObjects = 1000000;
+
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;

@@ -63,17 +63,35 @@ SceneHit Subgraph::intersect(const Point3& origin, const Vector3& direction) con
 }
 
 void Subgraph::flatten(const Matrix4& P, Subgraph& target) const {
-    for (const auto& node : nodes_) node->flatten(P, target);
+    struct Level {
+        const Subgraph* graph;
+        Matrix4 P;
+        std::size_t next;
+    };
+    std::vector<Level> stack{{this, P, 0}};
+    while (!stack.empty()) {
+        Level& top = stack.back();
+        if (top.next == top.graph->nodes_.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const TransNode& node = *top.graph->nodes_[top.next++];
+        if (node.object) {
+            node.flatten(top.P, target);
+        } else if (node.subgraph) {
+            const Matrix4 inner = top.P * node.M;
+            stack.push_back({node.subgraph, inner, 0});  // may move top
+        }
+    }
 }
 
 Subgraph* SubgraphTable::find(const std::string& name) const {
-    for (std::size_t i = 0; i < names_.size(); ++i) {
-        if (names_[i] == name) return subgraphs_[i].get();
-    }
-    return nullptr;
+    const auto it = firstIndex_.find(name);
+    return it == firstIndex_.end() ? nullptr : subgraphs_[it->second].get();
 }
 
 Subgraph* SubgraphTable::insert(const std::string& name, std::unique_ptr<Subgraph> subgraph) {
+    firstIndex_.emplace(name, names_.size());
     names_.push_back(name);
     subgraphs_.push_back(std::move(subgraph));
     return subgraphs_.back().get();

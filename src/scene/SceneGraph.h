@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "math/Matrix4.h"
@@ -46,6 +47,8 @@ public:
     void draw() const;
     // The nearest hit over all nodes; on equal t the earlier node wins.
     SceneHit intersect(const Point3& origin, const Vector3& direction) const;
+    // Walks nested subgraphs with a stack of its own, so nesting depth is bounded by memory, not the call
+    // stack.
     void flatten(const Matrix4& P, Subgraph& target) const;
 
 private:
@@ -65,4 +68,6 @@ public:
 private:
     std::vector<std::string> names_;
     std::vector<std::unique_ptr<Subgraph>> subgraphs_;
+    // Position of the first subgraph of each name: scenes may declare very many.
+    std::unordered_map<std::string, std::size_t> firstIndex_;
 };

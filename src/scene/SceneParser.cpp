@@ -74,6 +74,10 @@ bool SceneParser::unrecognized(const std::string& where) {
     return fail("Unrecognized token in " + where + ": " + quoted(reader_.token()));
 }
 
+bool SceneParser::tooManyObjects() {
+    return fail("Scene has too many objects: more than " + std::to_string(Scene::maxObjects));
+}
+
 float SceneParser::number() { return static_cast<float>(reader_.nextNumber()); }
 
 void SceneParser::readColor(Color3& color) {
@@ -174,17 +178,23 @@ bool SceneParser::parseSubgraph() {
         return fail("Found duplicate declaration of mastersubgraph: " + quoted(name));
     }
     auto subgraph = std::make_unique<Subgraph>();
+    double objects = 0;
     for (;;) {
         const Keyword k = nextKeyword();
         if (k == Keyword::End) break;
         if (k == Keyword::Token && reader_.token() == "trans") {
+            if (++transBlocksRead_ > Scene::maxObjects) return tooManyObjects();
             std::unique_ptr<TransNode> node = parseTrans();
             if (!node) return false;
+            // Counted as flatten will copy them; an object wins over a subgraph reference.
+            objects += node->object ? 1 : node->subgraph ? objectCounts_[node->subgraph] : 0;
             subgraph->append(std::move(node));
         } else {
             return unrecognized("mastersubgraph " + quoted(name));
         }
     }
+    if (objects > Scene::maxObjects) return tooManyObjects();
+    objectCounts_[subgraph.get()] = objects;
     scene_.subgraphs->insert(name, std::move(subgraph));
     return true;
 }

@@ -3,6 +3,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "scene/Color3.h"
 #include "scene/TokenReader.h"
@@ -30,6 +31,7 @@ private:
     Keyword nextKeyword();
     bool fail(const std::string& message);
     bool unrecognized(const std::string& where);
+    bool tooManyObjects();
 
     float number();
     void readColor(Color3& color);
@@ -43,4 +45,7 @@ private:
 
     Scene& scene_;
     TokenReader reader_;
+    // Trans blocks read so far, and how many objects each declared subgraph flattens to.
+    std::size_t transBlocksRead_ = 0;
+    std::unordered_map<const Subgraph*, double> objectCounts_;
 };
