@@ -175,6 +175,13 @@ bool coneHit(const Point3& p, const Vector3& d, HitRecord& hit) {
 
 bool nearestHit(const Shape& shape, const Point3& origin, const Vector3& direction, HitRecord& hit) {
     const std::type_info& type = typeid(shape);
+    // Identity first: comparing type_info objects of different types compares
+    // their names, which showed up as a tenth of a ray trace.
+    const std::type_info* const kind = &type;
+    if (kind == &typeid(Sphere)) return sphereHit(origin, direction, hit);
+    if (kind == &typeid(Cube)) return cubeHit(origin, direction, hit);
+    if (kind == &typeid(Cylinder)) return cylinderHit(origin, direction, hit);
+    if (kind == &typeid(Cone)) return coneHit(origin, direction, hit);
     if (type == typeid(Sphere)) return sphereHit(origin, direction, hit);
     if (type == typeid(Cube)) return cubeHit(origin, direction, hit);
     if (type == typeid(Cylinder)) return cylinderHit(origin, direction, hit);
