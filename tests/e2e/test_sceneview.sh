@@ -74,9 +74,13 @@ canvas_crop after
 # also while the status output has the keyboard focus.
 status_is "Scene file: \"$SCENE\" loaded succesfully." || fail "status changed"
 canvas_move 700 550
-xdotool keydown w
-flew=yes
-wait_until 30 pixel_is_not 550 300 "$BACKGROUND" || flew=no
+# Repeated key presses without a release are what a held key sends; sending them
+# ourselves does not depend on the X server's auto-repeat timing on a loaded machine.
+flew=no
+for _ in $(seq 1 40); do
+  for _ in 1 2 3 4 5; do xdotool keydown w; sleep 0.02; done
+  if pixel_is_not 550 300 "$BACKGROUND"; then flew=yes; break; fi
+done
 xdotool keyup w
 [ $flew = yes ] || fail "holding w did not fly towards the sphere"
 
