@@ -13,6 +13,9 @@ private:
 };
 
 constexpr int reportRays = 1638;
+// The generator is stepped once per unit of seed before the first ray; larger
+// seeds would keep the window from answering for many seconds.
+constexpr int maxReportSeed = 10000000;
 
 // Four lines per ray (cube, cylinder, cone, sphere) for rays seed .. seed + 1637 of the sequence.
 void writeIntersectionReport(std::ostream& out, int seed);

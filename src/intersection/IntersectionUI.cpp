@@ -195,6 +195,11 @@ void IntersectionUI::drawHits(HitList& hits) {
 
 void IntersectionUI::writeTest() {
     const int seed = truncateToInt(panel->seed->value());
+    if (seed > maxReportSeed) {
+        fl_message_title("Write test");
+        fl_alert("The seed may be at most %d.", maxReportSeed);
+        return;
+    }
     if (!writeIntersectionReportFile(reportPath, seed)) {
         fl_message_title("Write test");
         fl_alert("Could not write the test file \"%s\".", reportPath);

@@ -1,0 +1,208 @@
+#!/usr/bin/env bash
+# Hostile use of the running program: typed values at their extremes in every
+# mode that takes typed values (tessellation, render size, seed), a scene too
+# big to expand, a render started and stopped over and over, mode switches while
+# a render runs, and a picture too large to read.
+source "$(dirname "$0")/lib.sh"
+e2e_start "$1"
+alive() { kill -0 "$APP_PID" 2>/dev/null || fail "the program died $*"; }
+
+# The Rendering Status text, read exactly through the clipboard.
+CLIP="$SCRATCH/read-clipboard"
+cc -O1 -o "$CLIP" -x c - -lX11 <<'C' || fail "cannot build the clipboard reader"
+#include <X11/Xlib.h>
+#include <stdio.h>
+#include <unistd.h>
+int main(void) {
+    Display* d = XOpenDisplay(NULL);
+    if (!d) return 2;
+    Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    Atom prop = XInternAtom(d, "LAB_CLIPBOARD", False);
+    XConvertSelection(d, XInternAtom(d, "CLIPBOARD", False), XInternAtom(d, "UTF8_STRING", False), prop, w,
+                      CurrentTime);
+    XFlush(d);
+    for (int i = 0; i < 100; ++i) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type != SelectionNotify) continue;
+            if (e.xselection.property == None) return 1;
+            Atom type;
+            int format;
+            unsigned long n, after;
+            unsigned char* data = NULL;
+            XGetWindowProperty(d, w, prop, 0, 1 << 20, False, AnyPropertyType, &type, &format, &n, &after, &data);
+            if (data) fwrite(data, 1, n, stdout);
+            return 0;
+        }
+        usleep(50000);
+    }
+    return 3;
+}
+C
+status_is() {
+  click_in "Rendering UI" 150 130
+  xdotool key ctrl+a ctrl+c
+  printf '%s' "$1" >"$SCRATCH/expected"
+  "$CLIP" >"$SCRATCH/status" || true
+  cmp -s "$SCRATCH/expected" "$SCRATCH/status"
+}
+wait_status() {
+  wait_until "${2:-60}" status_is "$1" || fail "status never read '$1' (last: '$(cat "$SCRATCH/status")')"
+}
+# type_in WINDOW X Y TEXT: replaces the text of a value input.
+type_in() {
+  click_in "$1" "$2" "$3"
+  xdotool key ctrl+a
+  xdotool type -- "$4"
+  xdotool key Tab
+}
+visible_windows() { xdotool search --onlyvisible --maxdepth 1 --class '' 2>/dev/null | wc -l; }
+more_windows_than() { [ "$(visible_windows)" -gt "$1" ]; }
+at_most_windows() { [ "$(visible_windows)" -le "$1" ]; }
+# choose WINDOW X Y INDEX: picks item INDEX (from 0) of the Fl_Choice at (X, Y).
+choose() {
+  local before i
+  before=$(visible_windows)
+  click_in "$1" "$2" "$3"
+  wait_until 10 more_windows_than "$before" || fail "the choice at $2,$3 did not open"
+  for i in 1 2 3 4 5 6 7; do xdotool key Up; done
+  for ((i = 0; i < $4; i++)); do xdotool key Down; done
+  xdotool key Return
+  wait_until 10 at_most_windows "$before" || fail "the choice at $2,$3 did not close"
+}
+# An unnamed small window: the message box of fl_alert.
+alert_shown() {
+  local id
+  for id in $(xdotool search --onlyvisible --name "^${1:-}\$" 2>/dev/null); do
+    xdotool getwindowgeometry "$id" | awk '/Geometry/ {split($2, s, "x"); exit !(s[2] < 200)}' && return 0
+  done
+  return 1
+}
+alert_gone() { ! alert_shown "$1"; }
+dismiss_alert() {  # dismiss_alert TITLE WHAT
+  wait_until 20 alert_shown "$1" || fail "no message for $2"
+  screenshot "alert-$(echo "$2" | tr ' ' -)"
+  xdotool key Return
+  wait_until 20 alert_gone "$1" || fail "message box stayed open"
+}
+
+# --- Shapes: tessellation values at the ends of what can be typed (the inputs
+# take digits only, so the largest numbers are long rows of nines).
+lab Shapes
+for shape in 0 1 2 4; do  # Sphere, Cone, Cylinder, Moebius strip
+  choose "Shapes UI" 90 37 $shape
+  for value in 99999999999999999999 -99999999999999999999; do
+    type_in "Shapes UI" 28 127 "$value"
+    type_in "Shapes UI" 77 127 "$value"
+    click_in "Shapes UI" 155 127    # Tessellate
+    alive "tessellating shape $shape with $value"
+  done
+done
+screenshot shapes-extremes
+
+# --- Intersection: the seed's extremes. The largest would step the generator
+# for a minute, so it is refused; the smallest numbers lines from there.
+lab Intersection
+REPORT="$SCRATCH/intersections.txt"
+for seed in 2147483647 1e300; do
+  type_in "Intersection UI" 280 40 "$seed"
+  click_in "Intersection UI" 372 37
+  dismiss_alert "Write test" "seed $seed"
+  [ -e "$REPORT" ] && fail "a report was written for seed $seed"
+done
+type_in "Intersection UI" 280 40 -2147483648
+click_in "Intersection UI" 372 37
+wait_file "$REPORT"
+lines_written() { [ "$(wc -l <"$REPORT")" = 6552 ]; }
+wait_until 30 lines_written || fail "report for the smallest seed is incomplete"
+head -n 1 "$REPORT" | grep -q '^-2147483648 Cube' || fail "first line: $(head -n 1 "$REPORT")"
+tail -n 1 "$REPORT" | grep -q '^-2147482011 Sphere' || fail "last line: $(tail -n 1 "$REPORT")"
+
+# --- Rendering.
+lab Rendering
+# The chooser offers the sample scene's name: each scene below is written there.
+SCENE="$DATA_DIR/scenes/quillon.sc"
+load_scene() {
+  click_in "Rendering UI" 55 17
+  wait_window "Scene name."
+  xdotool key Return
+  wait_window_gone "Scene name."
+}
+start_button() { click_in "Rendering UI" 55 47; }
+set_size() {
+  type_in "Rendering UI" 60 197 "$1"
+  type_in "Rendering UI" 145 197 "$2"
+}
+
+# A scene that copies one sphere into 2^20: refused with a message, at once.
+{
+  echo "mastersubgraph s0 [ trans [ object sphere ] ] ]"
+  for i in $(seq 1 20); do echo "mastersubgraph s$i [ trans [ subgraph s$((i - 1)) ] trans [ subgraph s$((i - 1)) ] ]"; done
+  echo "mastersubgraph root [ trans [ subgraph s20 ] ]"
+} >"$SCENE"
+load_scene
+wait_status "Error loading scene file: \"$SCENE\":
+Scene has too many objects: more than 1000000" 20
+
+# A slow scene: thousands of spheres in one spot make every ray test them all.
+{
+  echo "light [ position 0 0 1 ]"
+  echo "mastersubgraph root ["
+  for i in $(seq 1 3000); do echo "trans [ translate 0 0 -2 scale 4 4 4 object sphere [ diffuse 0.2 0.8 0.3 ] ]"; done
+  echo "]"
+} >"$SCENE"
+load_scene
+wait_status "Scene file: \"$SCENE\" loaded succesfully." 20
+choose "Rendering UI" 200 37 1    # Ray trace
+
+for size in "0 100" "100 -99999999999999999999" "99999999999999999999 99999999999999999999" "16385 2"; do
+  set_size $size
+  start_button
+  wait_status "Can't render: width and height must be from 2 to 16384 pixels
+" 20
+done
+
+# Started and stopped again and again, faster than a render ends.
+set_size 200 200
+for i in 1 2 3 4; do
+  start_button
+  wait_status "Starting rendering" 20
+  start_button
+  wait_status "Ending rendering" 60
+  alive "stopping render $i"
+done
+
+# Every other mode while a render runs, then back to stop it.
+start_button
+wait_status "Starting rendering" 20
+for mode in Brush Shapes Camera Intersection Sceneview Interactive; do
+  lab "$mode"
+  alive "switching to $mode during a render"
+done
+lab Rendering
+status_is "Starting rendering" || fail "the render did not go on while other modes were shown"
+start_button
+wait_status "Ending rendering" 60
+screenshot after-switches
+# The render still works afterwards, to the end, at the smallest size.
+set_size 2 2
+start_button
+wait_status "Ending rendering" 60
+
+# --- Brush: the offered sample picture, its frame header changed to 30000 x 30000
+# pixels, is refused with a message instead of overflowing the decoder's buffer.
+lab Brush
+python3 - "$DATA_DIR/tux.jpg" <<'PY'
+import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+frame = data.find(b"\xff\xc0")
+struct.pack_into(">HH", data, frame + 5, 30000, 30000)
+open(sys.argv[1], "wb").write(data)
+PY
+menu_pick "File IO" 1
+wait_window "Image name[?]"
+xdotool key Return
+dismiss_alert "" "the 30000 x 30000 picture"
+alive "after the large picture"
+e2e_pass
