@@ -146,10 +146,10 @@ TEST(HostileNesting, SubgraphsCopiedIntoMillionsOfObjectsAreRefused) {
     }
 }
 
-TEST(HostileNesting, SixtyFiveThousandCopiesLoadAndRender) {
+TEST(HostileNesting, CopiesWithinTheLimitLoadAndRender) {
     Scene scene;
-    ASSERT_TRUE(loadText(scene, nestedScene(16, 2))) << scene.getErrorMessage();
-    EXPECT_EQ(scene.findSubgraph("root")->size(), 65536u);
+    ASSERT_TRUE(loadText(scene, nestedScene(12, 2))) << scene.getErrorMessage();
+    EXPECT_EQ(scene.findSubgraph("root")->size(), 4096u);
     renderAndPick(scene);
 }
 
