@@ -7,14 +7,15 @@
 #
 # Scenes: the generated shapes.sc and city.sc (4,096 objects, for the grid),
 # and every scene in data/scenes that POV-Ray can be given (no textures, no cow).
-# Both programs load, render and write a PNG; the time is the whole run, best
-# of three when a run takes under two seconds. POV-Ray gets the features both
+# Both programs load, render and write a PNG; the time is the whole run, the
+# fastest of REPEATS runs (default 3). POV-Ray gets the features both
 # share: no anti-aliasing, the primary ray plus five bounces.
 # BUILD_DIR (default build) is where lab-render is built.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 repo=$(pwd)
 build_dir=${BUILD_DIR:-build}
+repeats=${REPEATS:-3}
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(640x480 1280x960)
 
@@ -42,18 +43,17 @@ done
 
 now() { date +%s.%N; }
 calc() { awk "BEGIN { print ($1) }"; }
-# best_time COMMAND...: seconds of the fastest run (three runs when quick).
+# best_time COMMAND...: seconds of the fastest of $repeats runs (other work on
+# the machine only ever adds time, so the fastest run is the fairest).
 best_time() {
-  local start end t best
-  start=$(now); "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }; end=$(now)
-  best=$(calc "$end - $start")
-  if [ "$(calc "$best < 2")" = 1 ]; then
-    for _ in 1 2; do
-      start=$(now); "$@" >/dev/null 2>&1; end=$(now)
-      t=$(calc "$end - $start")
-      [ "$(calc "$t < $best")" = 1 ] && best=$t
-    done
-  fi
+  local start end t best=""
+  for _ in $(seq 1 "$repeats"); do
+    start=$(now)
+    "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
+    end=$(now)
+    t=$(calc "$end - $start")
+    if [ -z "$best" ] || [ "$(calc "$t < $best")" = 1 ]; then best=$t; fi
+  done
   printf '%.3f' "$best"
 }
 
