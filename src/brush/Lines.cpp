@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "brush/PolygonFill.h"
-#include "math/Matrix3.h"
 
 namespace {
 
@@ -12,17 +11,14 @@ struct LineCoefficients {
     double a, b, c;
 };
 
-// a x + b y + c = 0 through p and p + q, scaled so that a + b + c = 1. That scaling is
-// impossible when the line passes through (1, 1); the unscaled coefficients describe
-// the same line and the orientation step fixes their sign.
+// a x + b y + c = 0 through p and p + q, with a x + b y + c > 0 on the left of the
+// direction q. Scaling these so that a + b + c = 1 (through the inverse of the matrix of
+// the two endpoints and (1, 1)) describes the same line with the same orientation, but is
+// impossible for lines through (1, 1) and leaves rounding error in the coefficients: a
+// midpoint lying exactly on the line would then be decided one way or the other depending
+// on where the line lies. Whole-number coefficients make every midpoint test exact.
 LineCoefficients coefficientsThrough(Point2 p, Vector2 q) {
     const Point2 e = p + q;
-    const Matrix3 m(Vector3(p.x, p.y, 1), Vector3(e.x, e.y, 1), Vector3(1, 1, 1));
-    if (m.determinant() != 0.0) {
-        const Point3 abc = m.inverse() * Point3(0, 0, 1);
-        if (std::isfinite(abc.x) && std::isfinite(abc.y) && std::isfinite(abc.z))
-            return {abc.x, abc.y, abc.z};
-    }
     return {static_cast<double>(p.y) - e.y, static_cast<double>(e.x) - p.x,
             static_cast<double>(p.x) * e.y - static_cast<double>(e.x) * p.y};
 }

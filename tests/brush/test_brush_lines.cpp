@@ -45,10 +45,21 @@ TEST(ThinLine, KnownPixelLists) {
         EXPECT_EQ(asSet(thinLinePixels(c.from, c.to)), asSet(c.pixels)) << c.from.x << "," << c.from.y;
         EXPECT_EQ(asSet(thinLinePixels(c.to, c.from)), asSet(c.pixels)) << "reversed";
     }
-    // The same shape moved onto (1, 1) draws the same pixels moved.
-    std::vector<Point2> moved;
-    for (const Point2& p : thinLinePixels({0, 0}, {10, 5})) moved.push_back(p + Vector2(1, 1));
-    EXPECT_EQ(asSet(thinLinePixels({1, 1}, {11, 6})), asSet(moved));
+}
+
+// The listed lines hold midpoints exactly on the line; those ties go the same way wherever
+// the line lies, including through (1, 1).
+TEST(ThinLine, TiesAreDecidedTheSameAnywhereOnTheCanvas) {
+    for (const Vector2 shape : {Vector2(10, 5), Vector2(5, 10), Vector2(-12, 11), Vector2(10, -10)}) {
+        const std::vector<Point2> atOrigin = thinLinePixels({0, 0}, Point2(0, 0) + shape);
+        for (int x = -6; x < 810; x += 7)  // x and y pass through 1
+            for (int y = -10; y < 610; y += 11) {
+                const Vector2 offset(x, y);
+                std::vector<Point2> moved;
+                for (const Point2& p : atOrigin) moved.push_back(p + offset);
+                ASSERT_EQ(thinLinePixels(Point2(x, y), Point2(x, y) + shape), moved) << x << "," << y;
+            }
+    }
 }
 
 // Every line in a neighbourhood, singular or not: one pixel per step of the major
