@@ -31,6 +31,10 @@ void startCallback(Fl_Widget* widget, void*) {
 
 void renderTypeCallback(Fl_Widget*, void*) { requestRedraw(); }
 
+// The canvas shows an image only while Width and Height match its size, so a
+// new size shows or hides it at once.
+void sizeCallback(Fl_Widget*, void*) { requestRedraw(); }
+
 Fl_Menu_Item renderTypeItems[] = {
     {"Scanline", 0, renderTypeCallback, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
     {"Ray trace", 0, renderTypeCallback, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
@@ -62,11 +66,13 @@ RenderingPanel::RenderingPanel() {
     width->range(10, 1024);
     width->step(1);
     width->value(256);
+    width->callback(sizeCallback);
 
     height = new Fl_Value_Input(125, 185, 40, 25, "Height");
     height->range(10, 1024);
     height->step(1);
     height->value(256);
+    height->callback(sizeCallback);
 
     progress = new Fl_Progress(5, 215, 300, 30, "Progress");
     progress->selection_color(static_cast<Fl_Color>(60));

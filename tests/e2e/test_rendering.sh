@@ -62,17 +62,18 @@ load_default_scene() {
   xdotool key Return
   wait_window_gone "Scene name."
 }
-TYPE=0
+visible_windows() { xdotool search --onlyvisible --maxdepth 1 --class '' 2>/dev/null | wc -l; }
+more_windows_than() { [ "$(visible_windows)" -gt "$1" ]; }
+no_more_windows_than() { [ "$(visible_windows)" -le "$1" ]; }
 choose_type() {  # choose_type INDEX: 0 Scanline, 1 Ray trace, 2 Path trace
+  local before i
+  before=$(visible_windows)
   click_in "Rendering UI" 200 37
-  sleep 0.4
-  local key=Down steps=$(($1 - TYPE))
-  [ $steps -lt 0 ] && key=Up && steps=$((-steps))
-  local i
-  for i in $(seq 1 $steps); do xdotool key $key; sleep 0.05; done
+  wait_until 10 more_windows_than "$before" || fail "the render type list did not open"
+  for i in 1 2 3; do xdotool key Up; done
+  for ((i = 0; i < $1; i++)); do xdotool key Down; done
   xdotool key Return
-  TYPE=$1
-  sleep 0.3
+  wait_until 10 no_more_windows_than "$before" || fail "the render type list did not close"
 }
 set_size() {  # set_size PIXELS: types the same Width and Height
   local x
@@ -122,6 +123,14 @@ choose_type 1
 screenshot ray-again
 same_rows type1 ray-again 0 $SIZE || fail "the ray-traced image did not come back"
 same_rows type1 type2 0 $SIZE && fail "path and ray traced images are the same"
+# A Width that does not match the image hides it; the matching Width shows it again without a render.
+set_width() { click_in "Rendering UI" 60 197; xdotool key ctrl+a; xdotool type "$1"; xdotool key Tab; }
+image_hidden() { screenshot sized; [ "$(canvas_pixel 20 580 "$E2E_OUT/sized.png")" = "214,204,178" ]; }
+image_shown() { screenshot sized; same_rows type1 sized 0 $SIZE; }
+set_width $((SIZE + 2))
+wait_until 10 image_hidden || fail "the image stayed on the canvas at another Width"
+set_width $SIZE
+wait_until 10 image_shown || fail "the image did not come back at its own Width"
 
 # A slow scene in place of the sample: thousands of spheres in one spot make every ray test them all.
 {
