@@ -62,10 +62,10 @@ const char* const kLitSphere = " light [ position 2 2 2 ] ";
 INSTANTIATE_TEST_SUITE_P(
     Scenes, HostileNumbers,
     testing::Values(
-        NumberCase{
-            "nan_transforms",
-            "mastersubgraph root [ trans [ translate nan 0 0 rotate nan 1 0 45 scale 1 nan 1 object sphere ] ] "
-            "trans [ matrixRC nan 0 0 0 0 nan 0 0 0 0 nan 0 0 0 0 1 object cube ] ] ]"},
+        NumberCase{"nan_transforms",
+                   "mastersubgraph root [ trans [ translate nan 0 0 rotate nan 1 0 45 scale 1 nan 1 object "
+                   "sphere ] ] "
+                   "trans [ matrixRC nan 0 0 0 0 nan 0 0 0 0 nan 0 0 0 0 1 object cube ] ] ]"},
         NumberCase{
             "huge_transforms",
             "mastersubgraph root [ trans [ translate 1e308 -1e308 1e308 scale 1e308 1e308 1e308 object "
