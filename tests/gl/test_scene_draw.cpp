@@ -147,6 +147,30 @@ TEST(SceneDrawing, ShininessOutsideGlRangeKeepsTheOneInEffect) {
     }
 }
 
+TEST(SceneDrawing, TheDefaultSampleSceneIsDrawnLitInItsColours) {
+    GlTestContext gl(kW, kH);
+    Scene scene;
+    ASSERT_TRUE(scene.load("../data/scenes/quillon.sc")) << scene.getErrorMessage();
+    const auto pixels = drawScene(gl, scene);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    // Its two lights are on, no others.
+    scene.draw();
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT1));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT2));
+    // The top corner is the night-blue background; the front of the golden
+    // crossguard block is lit gold (red over green over blue).
+    const Color3 bg = scene.getBackground();
+    expectRgb(gl.at(pixels, 1, kH - 2), static_cast<int>(bg.r * 255 + 0.5f),
+              static_cast<int>(bg.g * 255 + 0.5f), static_cast<int>(bg.b * 255 + 0.5f), "background");
+    const unsigned char* guard = pixelAt(gl, pixels, scene, Point3(0, 0.61, 0.1));
+    const std::string rgb =
+        std::to_string(guard[0]) + "," + std::to_string(guard[1]) + "," + std::to_string(guard[2]);
+    EXPECT_GT(guard[0], guard[1] + 20) << rgb;
+    EXPECT_GT(guard[1], guard[2] + 20) << rgb;
+    EXPECT_GT(guard[0], 100) << rgb;
+}
+
 TEST(SceneDrawing, AfterAFailedLoadNothingIsDrawnAndNoLightTouched) {
     GlTestContext gl(kW, kH);
     Scene scene;
