@@ -2,6 +2,7 @@
 
 #include <FL/Fl.H>
 
+#include "app/GLWindow.h"
 #include "app/ImageIO.h"
 #include "brush/BrushPanel.h"
 
@@ -10,7 +11,10 @@ namespace {
 class BrushModeTest : public ::testing::Test {
 protected:
     void SetUp() override { brush.resize(800, 600); }
-    void TearDown() override { Fl::remove_timeout(MyBrush::airbrushTimeout, &brush); }
+    void TearDown() override {
+        Fl::remove_timeout(MyBrush::airbrushTimeout, &brush);
+        Fl::remove_timeout(redrawTimeout);
+    }
 
     // Sends one canvas event at window position (x, y) from the top-left.
     int send(int event, int x, int y, int state = 0) {
@@ -51,6 +55,31 @@ TEST_F(BrushModeTest, EventsUseImageCoordinatesFromTheBottom) {
     send(FL_MOVE, 0, 0);
     EXPECT_EQ(brush.mouseCurrent, Point2(0, 599));
     EXPECT_EQ(send(FL_KEYBOARD, 5, 5), 0);
+}
+
+TEST_F(BrushModeTest, MovesRedrawOnlyWhatFollowsTheMouse) {
+    struct Case {
+        int tool;
+        bool pressFirst;
+        bool redraws;
+    } cases[] = {
+        {BrushToolBrush, false, true},   {BrushToolLine, false, false},    {BrushToolCircle, false, false},
+        {BrushToolFilter, false, false}, {BrushToolPolygon, false, false}, {BrushToolPolygon, true, true},
+    };
+    for (const Case& c : cases) {
+        panel.toolChoice->value(c.tool);
+        brush.isDown = false;
+        if (c.pressFirst) send(FL_PUSH, 10, 10);
+        Fl::remove_timeout(redrawTimeout);
+        send(FL_MOVE, 40, 50);
+        EXPECT_EQ(brush.mouseCurrent, Point2(40, 549));
+        EXPECT_EQ(Fl::has_timeout(redrawTimeout) != 0, c.redraws) << c.tool << " " << c.pressFirst;
+    }
+    // A polygon release without Shift still redraws its outline and rubber band.
+    Fl::remove_timeout(redrawTimeout);
+    send(FL_RELEASE, 40, 50);
+    EXPECT_TRUE(brush.isDown);
+    EXPECT_TRUE(Fl::has_timeout(redrawTimeout));
 }
 
 TEST_F(BrushModeTest, BrushPressDabsAtOnceAndTheAirbrushRunsUntilRelease) {
