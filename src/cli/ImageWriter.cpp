@@ -37,7 +37,7 @@ std::vector<unsigned char> encodePpm(int width, int height, const std::vector<un
     out.reserve(out.size() + rgb.size());
     for (int y = 0; y < height; ++y) {
         const unsigned char* row = rowFromTop(rgb, width, height, y);
-        out.insert(out.end(), row, row + width * 3);
+        out.insert(out.end(), row, row + static_cast<size_t>(width) * 3);
     }
     return out;
 }
@@ -67,7 +67,7 @@ std::vector<unsigned char> encodeBmp(int width, int height, const std::vector<un
     put32(out, 0);
     for (int y = 0; y < height; ++y) {
         const unsigned char* row = rgb.data() + static_cast<size_t>(y) * width * 3;
-        for (int x = 0; x < width; ++x) {
+        for (size_t x = 0; x < static_cast<size_t>(width); ++x) {
             out.push_back(row[3 * x + 2]);
             out.push_back(row[3 * x + 1]);
             out.push_back(row[3 * x]);

@@ -47,13 +47,14 @@ void runRows(int height, const ParallelRenderSettings& settings, RowFn renderRow
     for (int i = 0; i < workers; ++i) pool.emplace_back(work);
     {
         std::unique_lock<std::mutex> lock(mutex);
-        while (running > 0) {
+        bool done = false;
+        while (!done) {
             if (settings.progress) {
                 lock.unlock();
                 settings.progress(static_cast<double>(rowsDone.load()) / height);
                 lock.lock();
             }
-            finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return running == 0; });
+            done = finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return running == 0; });
         }
     }
     for (std::thread& t : pool) t.join();
