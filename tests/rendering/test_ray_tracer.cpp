@@ -49,12 +49,14 @@ TEST(RayTracer, UnloadedSceneLeavesTheBufferAlone) {
 }
 
 // A white diffuse sphere lit from the eye: every pixel is 255 * (N . L), truncated.
+// The global ambient and the emitted colour play no part in ray tracing.
 TEST(RayTracer, DiffuseSphereLitFromTheEye) {
     Scene scene;
     loadSceneText(scene, "lit_sphere",
                   "camera [ eye 0 0 1.5 focus 0 0 0 up 0 1 0 angle 60 ] "
-                  "light [ type point position 0 0 1.5 color 1 1 1 function 1 0 0 ] "
-                  "mastersubgraph root [ trans [ object sphere [ diffuse 1 1 1 ] ] ]");
+                  "light [ type point position 0 0 1.5 color 1 1 1 function 1 0 0 ambient 0.5 0.5 0.5 ] "
+                  "mastersubgraph root [ trans [ object sphere [ diffuse 1 1 1 emit 0.4 0.4 0.4 ] ] ]");
+    ASSERT_EQ(scene.getGlobalAmbient().r, 0.5f);
     const int size = 21;
     std::vector<unsigned char> image(size * size * 3);
     scene.render(kRayTrace, size, size, image.data());
