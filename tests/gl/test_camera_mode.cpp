@@ -69,6 +69,46 @@ TEST(CameraMode, CameraCentricDragKeepsTheSceneStill) {
     panel.ui.ibar.release(480, 329, false);
 }
 
+TEST(CameraMode, MouseReachesTheIBarOnlyWhenChosen) {
+    CameraPanel panel;
+    CameraUI& ui = panel.ui;
+    ui.resize(800, 600);
+    const Matrix4 start = ui.camera.getWorldToCamera();
+    auto mouse = [](int x, int y) {
+        Fl::e_x = x;
+        Fl::e_y = y;
+        Fl::e_state = 0;
+    };
+    // A pan from the stem just above the middle bar, 80 pixels to the right.
+    auto panDrag = [&](int fromX, int fromY) {
+        mouse(fromX, fromY);
+        const int pushed = ui.handle(FL_PUSH);
+        mouse(fromX + 80, fromY);
+        ui.handle(FL_DRAG);
+        ui.handle(FL_RELEASE);
+        return pushed;
+    };
+    for (int sequence : {0, 1, 6}) {
+        panel.sequenceChoice->value(sequence);
+        mouse(400, 269);
+        EXPECT_EQ(ui.handle(FL_MOVE), 0) << sequence;
+        EXPECT_FALSE(ui.ibarHover) << sequence;
+        panDrag(400, 269);
+        EXPECT_TRUE(ui.camera.getWorldToCamera() == start) << sequence;
+    }
+
+    panel.sequenceChoice->value(7);
+    // A press off the I grabs nothing, and the drag after it changes nothing.
+    EXPECT_EQ(panDrag(50, 50), 1);
+    EXPECT_TRUE(ui.camera.getWorldToCamera() == start);
+    mouse(400, 269);
+    EXPECT_EQ(ui.handle(FL_MOVE), 1);
+    EXPECT_TRUE(ui.ibarHover);
+    EXPECT_EQ(panDrag(400, 269), 1);
+    EXPECT_FALSE(ui.camera.getWorldToCamera().approxEqual(start, 0.1));
+    EXPECT_EQ(ui.ibar.getDragMode(), 0);
+}
+
 TEST(IBarDrawing, HighlightRingAndRestoredState) {
     GlTestContext gl(800, 600);
     CameraPanel panel;
