@@ -113,7 +113,10 @@ int MyBrush::handle(int event) {
                 if (tool == BrushToolLine) drawLine();
                 if (tool == BrushToolCircle) drawCircle();
                 if (tool == BrushToolFilter) filterRegion();
-            } else if (Fl::event_state() & (FL_SHIFT | FL_BUTTON3)) {
+            } else if ((Fl::event_state() & (FL_SHIFT | FL_BUTTON3)) ||
+                       Fl::event_button() == FL_RIGHT_MOUSE) {
+                // The state of the button being released is already clear here, so the
+                // third button's own release is known by the button that caused it.
                 isDown = false;
                 fillPolygon();
             }

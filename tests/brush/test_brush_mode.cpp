@@ -17,10 +17,11 @@ protected:
     }
 
     // Sends one canvas event at window position (x, y) from the top-left.
-    int send(int event, int x, int y, int state = 0) {
+    int send(int event, int x, int y, int state = 0, int button = FL_LEFT_MOUSE) {
         Fl::e_x = x;
         Fl::e_y = y;
         Fl::e_state = state;
+        Fl::e_keysym = FL_Button + button;
         return brush.handle(event);
     }
     const unsigned char* pixel(int x, int y) { return &brush.pixels[3 * (y * brush.imageWidth + x)]; }
@@ -100,7 +101,11 @@ TEST_F(BrushModeTest, BrushPressDabsAtOnceAndTheAirbrushRunsUntilRelease) {
 
 TEST_F(BrushModeTest, PolygonClosesOnlyWithShiftOrTheThirdButton) {
     panel.toolChoice->value(BrushToolPolygon);
-    for (int closing : {FL_SHIFT, FL_BUTTON3}) {
+    // As the toolkit reports them: Shift held, the third button's own release (its state
+    // bit already clear), and a left release while the third button is held.
+    const std::pair<int, int> closings[] = {
+        {FL_SHIFT, FL_LEFT_MOUSE}, {0, FL_RIGHT_MOUSE}, {FL_BUTTON3, FL_LEFT_MOUSE}};
+    for (const auto& closing : closings) {
         send(FL_PUSH, 10, 599 - 10);
         send(FL_RELEASE, 10, 599 - 10);
         send(FL_PUSH, 50, 599 - 10);
@@ -111,7 +116,7 @@ TEST_F(BrushModeTest, PolygonClosesOnlyWithShiftOrTheThirdButton) {
         EXPECT_EQ(brush.polygon.size(), 3u);
         EXPECT_EQ(pixel(30, 20)[0], 0);
         send(FL_PUSH, 10, 599 - 40);
-        send(FL_RELEASE, 10, 599 - 40, closing);
+        send(FL_RELEASE, 10, 599 - 40, closing.first, closing.second);
         EXPECT_FALSE(brush.isDown);
         EXPECT_EQ(brush.polygon.size(), 4u);
         EXPECT_EQ(pixel(30, 20)[0], 127);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Brush mode as a person uses it: set a colour, paint a stroke, draw a line, a circle and a
-# polygon, blur across the line, then save a screen shot through the menu and read the
-# painted places back from the BMP.
+# Brush mode as a person uses it: set a colour, paint a stroke, draw a line, a circle and
+# polygons closed with Shift and with the third button, blur across the line, then save a
+# screen shot through the menu and read the painted places back from the BMP.
 source "$(dirname "$0")/lib.sh"
 e2e_start "$1"
 
@@ -58,6 +58,11 @@ canvas_click 250 400
 canvas_move 175 520
 xdotool keydown shift click 1 keyup shift
 wait_until 20 screen_at 175 440 255,0,0 || fail "polygon not filled"
+# A second one closed by the third button instead.
+canvas_click 600 400
+canvas_click 750 400
+canvas_click 675 520 3
+wait_until 20 screen_at 675 440 255,0,0 || fail "polygon not closed by the third button"
 screenshot shapes
 
 next_tool  # Filter (Blur), across the line
@@ -77,6 +82,7 @@ wait_until 20 bash -c "[ \"\$(stat -c %s '$SHOT' 2>/dev/null)\" = 1440054 ]" || 
 [ "$(bmp_at 500 150)" = "0,0,0" ] || fail "circle centre painted"
 [ "$(bmp_at 175 440)" = "255,0,0" ] || fail "polygon missing"
 [ "$(bmp_at 100 520)" = "0,0,0" ] || fail "polygon spilled"
+[ "$(bmp_at 675 440)" = "255,0,0" ] || fail "third-button polygon missing"
 # Blur spread the line's red one row further out, and nothing outside the rectangle.
 blurred=$(bmp_at 200 197 | cut -d, -f1)
 [ "$blurred" -gt 0 ] && [ "$blurred" -lt 255 ] || fail "blur did not soften the line's edge: $(bmp_at 200 197)"
