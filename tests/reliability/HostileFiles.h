@@ -1,16 +1,30 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 // Scratch files for the hostile-input tests, written into the test's temp folder.
 
-inline std::string scratchPath(const std::string& name) { return testing::TempDir() + "hostile-" + name; }
+// One folder per process, since ctest runs the tests of one executable side by
+// side; it goes away with the process.
+inline std::string scratchPath(const std::string& name) {
+    static const struct Folder {
+        std::string path = testing::TempDir() + "hostile-" + std::to_string(getpid()) + "/";
+        Folder() { std::filesystem::create_directories(path); }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } folder;
+    return folder.path + name;
+}
 
 inline std::string writeScratchFile(const std::string& name, const std::string& bytes) {
     const std::string path = scratchPath(name);

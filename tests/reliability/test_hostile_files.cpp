@@ -108,6 +108,7 @@ TEST(HostilePaths, FoldersReadAsNothing) {
     EXPECT_FALSE(writeBmpFile(folder + ".bmp", pixel, 1, 1));
     EXPECT_TRUE(fs::is_directory(folder + ".bmp"));
     EXPECT_FALSE(writeIntersectionReportFile((folder + ".raw").c_str(), 0));
+    for (const char* name : {".bmp", ".jpg", ".png", ".sc", ".raw"}) fs::remove(folder + name);
 }
 
 // Root reads files of any mode, so the checks run in a child process that gives
@@ -126,7 +127,7 @@ TEST(HostilePaths, UnreadableFilesReadAsNothing) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
         int failures = 0;
         failures += !readImageFile(folder + "/p.bmp").empty();
         Scene scene;
@@ -139,9 +140,11 @@ TEST(HostilePaths, UnreadableFilesReadAsNothing) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: an unreadable file was read; 2: could not give up root";
     // The files are still there, unchanged, for their owner.
     EXPECT_EQ(fs::file_size(folder + "/p.bmp"), 58u);
+    fs::remove_all(folder);
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "running as root without the right to give it up";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "an unreadable file was read or written";
 }
 
 }  // namespace
