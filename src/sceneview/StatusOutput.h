@@ -1,26 +1,57 @@
 #pragma once
 
-#include <FL/Fl.H>
-#include <FL/Fl_Multiline_Output.H>
+#include <string>
 
-// The scene modes' status text: several wrapped lines, so a load error shows the
-// parser's message below the file name. Its text can be selected and copied
+#include <FL/Fl.H>
+#include <FL/Fl_Text_Buffer.H>
+#include <FL/Fl_Text_Display.H>
+
+// Holds the status text's buffer; a base listed before the display, so the
+// display is gone before its buffer is.
+struct StatusBufferHolder {
+    Fl_Text_Buffer statusBuffer;
+};
+
+// The scene modes' status text: wrapped lines, so a load error shows the
+// parser's message below the file name, and a long path breaks at the edge
+// instead of running out of sight. Its text can be selected and copied
 // (Ctrl+A, Ctrl+C); every other key passes on, so flying with held keys and the
 // control windows' shortcuts still work after a click here.
-class StatusOutput : public Fl_Multiline_Output {
+class StatusOutput : private StatusBufferHolder, public Fl_Text_Display {
 public:
-    StatusOutput(int x, int y, int w, int h, const char* label) : Fl_Multiline_Output(x, y, w, h, label) {
-        type(FL_MULTILINE_OUTPUT_WRAP);
+    StatusOutput(int x, int y, int w, int h, const char* label) : Fl_Text_Display(x, y, w, h, label) {
         align(FL_ALIGN_TOP_LEFT);
+    }
+
+    void value(const char* text) {
+        text_ = text ? text : "";
+        statusBuffer.text(text_.c_str());
+    }
+    const char* value() const { return text_.c_str(); }
+
+    void draw() override {
+        attachBuffer();
+        Fl_Text_Display::draw();
     }
 
     int handle(int event) override {
         if (event == FL_KEYBOARD && !copyKey()) return 0;
-        return Fl_Multiline_Output::handle(event);
+        attachBuffer();
+        return Fl_Text_Display::handle(event);
     }
 
 private:
+    // Laying the text out needs the display's fonts, so the buffer is shown
+    // from the first draw on; until then the text only waits in it.
+    void attachBuffer() {
+        if (buffer()) return;
+        buffer(&statusBuffer);
+        wrap_mode(WRAP_AT_BOUNDS, 0);
+    }
+
     static bool copyKey() {
         return (Fl::event_state() & FL_CTRL) && (Fl::event_key() == 'a' || Fl::event_key() == 'c');
     }
+
+    std::string text_;
 };
