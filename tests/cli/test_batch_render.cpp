@@ -8,6 +8,7 @@
 #include "app/ImageIO.h"
 #include "cli/BatchRender.h"
 #include "gl/GlTestContext.h"
+#include "rendering/RenderingPanel.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -34,6 +35,12 @@ std::vector<unsigned char> ppmPixelsBottomUp(const std::string& path, int w, int
         out.insert(out.end(), row, row + w * 3);
     }
     return out;
+}
+
+// The mode's timer ends a render; 30 s is far beyond these tiny images.
+bool renderEnds(RenderingPanel& panel) {
+    for (int i = 0; i < 600 && panel.ui.isRendering; ++i) Fl::wait(0.05);
+    return !panel.ui.isRendering;
 }
 
 class BatchRender : public ::testing::Test {
@@ -113,8 +120,8 @@ TEST_F(BatchRender, ProgressBarOnlyWhenAsked) {
     EXPECT_NE(r.out.find(" samples/s"), std::string::npos);
 }
 
-// The binary itself: exit status, and renders equal to those the Rendering mode
-// makes, the scanline one with no display at all.
+// The binary itself: exit status, and images equal to the Rendering mode's
+// buffers, the scanline one made with no display at all.
 TEST_F(BatchRender, BinaryMatchesTheProgramsRenderers) {
     const int w = 50, h = 30;  // wider than tall, width not a multiple of four
     const std::string out = dir.file("s.ppm");
@@ -128,12 +135,15 @@ TEST_F(BatchRender, BinaryMatchesTheProgramsRenderers) {
     ASSERT_FALSE(batch.empty());
 
     GlTestContext gl(200, 150);
-    Scene canvasScene;
-    ASSERT_TRUE(canvasScene.load(scene));
-    std::vector<unsigned char> canvas(w * h * 3, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    canvasScene.render(0, w, h, canvas.data());
-    EXPECT_EQ(batch, canvas);
+    RenderingPanel panel;
+    panel.ui.loadScene(scene);
+    panel.width->value(w);
+    panel.height->value(h);
+    panel.renderType->value(0);
+    panel.start->value(1);
+    panel.ui.startRendering();
+    ASSERT_TRUE(renderEnds(panel));
+    EXPECT_EQ(batch, panel.ui.scanlineImage);
     // The sky in the top-left corner, the scene below it.
     const size_t topLeft = static_cast<size_t>(h - 1) * w * 3;
     EXPECT_EQ(std::vector<int>(batch.begin() + topLeft, batch.begin() + topLeft + 3),
@@ -141,15 +151,17 @@ TEST_F(BatchRender, BinaryMatchesTheProgramsRenderers) {
     EXPECT_NE(std::vector<int>(batch.begin(), batch.begin() + 3), (std::vector<int>{51, 102, 153}));
 
     // The batch binary's ray trace (its own optimised build of the same
-    // sources) gives the bytes of the program's renderer.
+    // sources) gives the bytes of the mode's ray tracer.
     const std::string rayOut = dir.file("r.ppm");
     ASSERT_EQ(std::system((std::string(LAB_RENDER_BINARY) + " '" + scene + "' -o '" + rayOut + "' --size " +
                            std::to_string(w) + "x" + std::to_string(h) + " --threads 3 >/dev/null 2>&1")
                               .c_str()),
               0);
-    std::vector<unsigned char> ray(w * h * 3, 0);
-    canvasScene.render(1, w, h, ray.data());
-    EXPECT_EQ(ppmPixelsBottomUp(rayOut, w, h), ray);
+    panel.renderType->value(1);
+    panel.start->value(1);
+    panel.ui.startRendering();
+    ASSERT_TRUE(renderEnds(panel));
+    EXPECT_EQ(ppmPixelsBottomUp(rayOut, w, h), panel.ui.rayTraceImage);
 
     const int badStatus = std::system((std::string(LAB_RENDER_BINARY) + " --bogus 2>/dev/null").c_str());
     EXPECT_EQ(WEXITSTATUS(badStatus), 2);
