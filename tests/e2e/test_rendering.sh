@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Rendering mode: a sample scene rendered three ways through the start button,
-# each type keeping its own image; a long ray trace stopped half-way keeps the
-# old upper rows; a load during a render is refused.
+# each type keeping its own image, shown only while Width and Height match it;
+# a long ray trace stopped half-way keeps the old upper rows; a load during a
+# render is refused.
 source "$(dirname "$0")/lib.sh"
 e2e_start "$1"
 
