@@ -132,4 +132,14 @@ TEST(InteractiveDraw, TurningRodShowsRingsThenHighlightsTheChosenCircle) {
     EXPECT_TRUE(boxHas(gl, pixels, yRing, Hue::Pink) && !boxHas(gl, pixels, yRing, Hue::Yellow));
 }
 
+// Held keys are read as shortcuts; answering 0 leaves them to the control windows too.
+TEST(InteractiveKeys, ShortcutsAreAnsweredWithZero) {
+    GlTestContext gl(40, 30);
+    InteractivePanel panel;
+    panel.ui.resize(gl.width(), gl.height());
+    EXPECT_EQ(panel.ui.handle(FL_SHORTCUT), 0);
+    panel.interactiveButton->value(0);
+    EXPECT_EQ(panel.ui.handle(FL_SHORTCUT), 0);
+}
+
 }  // namespace
