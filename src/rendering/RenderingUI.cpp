@@ -19,7 +19,11 @@ int millisecondClock() {
     return static_cast<int>(duration_cast<milliseconds>(steady_clock::now() - origin).count());
 }
 
-void runEventLoop() { Fl::check(); }
+void runEventLoop() {
+    Fl::check();
+    // Closing every window ends the program, as outside a render: stop at the next row.
+    if (!Fl::first_window() && theGLWindow) theGLWindow->renderingPanel.ui.scene.renderEnabled = 0;
+}
 
 // The integer part of a typed size, when it is one a render can use.
 bool usableSide(double value, int& side) {

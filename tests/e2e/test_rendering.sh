@@ -159,4 +159,19 @@ screenshot stopped
 # The render stopped at a row: its upper part still shows the previous image.
 same_rows before-stop stopped 0 $((SIZE / 2)) || fail "rows above the stop point changed"
 same_rows before-stop stopped $((SIZE - 2)) 2 && fail "the bottom rows were not rendered"
+
+# Closing every window during a render ends the program, as it does at any other time.
+# At this size the slow scene would take minutes to finish.
+set_size 500
+screenshot before-stop
+start_button
+wait_until 60 bottom_row_changed || fail "the large ray trace never started"
+canvas_move 400 300
+xdotool key Escape
+wait_window_gone "Orvane Shell"
+click_in "Rendering UI" 250 100
+xdotool key Escape
+wait_until 20 bash -c "! kill -0 $APP_PID" || fail "the program kept running with every window closed"
+wait "$APP_PID" || fail "the program did not exit cleanly"
+APP_PID=""
 e2e_pass
