@@ -59,12 +59,13 @@ def main():
             continue
         with open(os.path.join(scenes, name), "rb") as f:
             text = f.read()
+        # Every texture of the scene becomes the first one, so the scene loads whole.
         first = None
         for tex in images:
             path = b"../data/scenes/textures/" + tex.encode()
             if path in text:
                 first = first or tex
-                text = text.replace(path, b"tex" + os.path.splitext(tex)[1].encode())
+                text = text.replace(path, b"tex" + os.path.splitext(first)[1].encode())
         payload = text if first is None else text + b"\0" + images[first]
         write(os.path.join(out_dir, "scene"), name, payload)
 
