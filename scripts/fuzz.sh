@@ -44,13 +44,10 @@ for i in "${!targets[@]}"; do
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/fuzz_$t.log" | grep -o '[0-9]*$' || echo '?')
     echo "fuzz_$t: no failure in $runs runs"
   else
-    failed=1
+    failed=$((failed + 1))
     echo "fuzz_$t FAILED (log: build-fuzz/fuzz_$t.log, input in build-fuzz/artifacts/$t/):"
     grep -E 'ERROR|runtime error|SUMMARY|Test unit written' "$out/fuzz_$t.log" | head -5
   fi
 done
-if [ "$failed" -eq 0 ]; then
-  echo "Fuzz smoke run: ${#targets[@]} passed, 0 failed"
-else
-  exit 1
-fi
+echo "fuzz: $((${#targets[@]} - failed)) passed, $failed failed"
+[ "$failed" -eq 0 ]
