@@ -46,7 +46,7 @@ for i in "${!targets[@]}"; do
   else
     failed=$((failed + 1))
     echo "fuzz_$t FAILED (log: build-fuzz/fuzz_$t.log, input in build-fuzz/artifacts/$t/):"
-    grep -E 'ERROR|runtime error|SUMMARY|Test unit written' "$out/fuzz_$t.log" | head -5
+    grep -E 'ERROR|runtime error|SUMMARY|Test unit written' "$out/fuzz_$t.log" | head -5 || true
   fi
 done
 echo "fuzz: $((${#targets[@]} - failed)) passed, $failed failed"
