@@ -80,6 +80,25 @@ TEST(HostileTextures, PicturesOfThirtyThousandSquareAreRefused) {
     }
 }
 
+// The size check reads headers itself: it must agree with the decoders on every real picture.
+TEST(HostileTextures, HeaderSizesAgreeWithTheDecodersOnTheSamplePictures) {
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator("../data/scenes/textures")) {
+        const std::string path = entry.path().string();
+        const RgbImage image = readImageFile(path);
+        int width = 0, height = 0;
+        ASSERT_TRUE(readImageHeader(path, width, height)) << path;
+        EXPECT_FALSE(image.empty()) << path;
+        EXPECT_EQ(width, image.width) << path;
+        EXPECT_EQ(height, image.height) << path;
+        ++checked;
+    }
+    EXPECT_GE(checked, 3);
+    int width = 0, height = 0;
+    ASSERT_TRUE(readImageHeader("../data/tux.jpg", width, height));
+    EXPECT_EQ(readImageFile("../data/tux.jpg").width, width);
+}
+
 TEST(HostileTextures, LargestAcceptedSizeStillReads) {
     // 8192 x 8192 is exactly the limit; only the header is real, the rows are missing.
     int width = 0, height = 0;
