@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include <unistd.h>
@@ -20,15 +21,22 @@
 
 namespace fuzzing {
 
-// A private scratch folder per process, so parallel fuzz jobs never share files.
+// A private scratch folder per process, so parallel fuzz jobs never share files;
+// it goes away when the process ends normally.
 inline const std::string& scratchDir() {
-    static const std::string dir = [] {
-        char name[] = "/tmp/lab-fuzz-XXXXXX";
-        const char* made = mkdtemp(name);
-        if (!made) std::abort();
-        return std::string(made);
-    }();
-    return dir;
+    static const struct Folder {
+        std::string path;
+        Folder() {
+            char name[] = "/tmp/lab-fuzz-XXXXXX";
+            if (!mkdtemp(name)) std::abort();
+            path = name;
+        }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } folder;
+    return folder.path;
 }
 
 inline std::string writeScratch(const std::string& name, const std::uint8_t* data, std::size_t size) {
