@@ -19,10 +19,13 @@ int millisecondClock() {
     return static_cast<int>(duration_cast<milliseconds>(steady_clock::now() - origin).count());
 }
 
+// The scene whose render is running, for the event hook.
+Scene* runningScene = nullptr;
+
 void runEventLoop() {
     Fl::check();
     // Closing every window ends the program, as outside a render: stop at the next row.
-    if (!Fl::first_window() && theGLWindow) theGLWindow->renderingPanel.ui.scene.renderEnabled = 0;
+    if (!Fl::first_window() && runningScene) runningScene->renderEnabled = 0;
 }
 
 // The integer part of a typed size, when it is one a render can use.
@@ -128,9 +131,12 @@ void RenderingUI::startRendering() {
     }
     setRenderEventHook(runEventLoop);
     // The scanline renderer draws with the canvas's GL context; the button left another one current.
-    if (type == 0 && theGLWindow && theGLWindow->shown()) theGLWindow->make_current();
+    Fl_Gl_Window* canvas = theGLWindow;
+    if (type == 0 && canvas && canvas->shown()) canvas->make_current();
     renderCallActive = true;
+    runningScene = &scene;
     scene.render(type, width, height, image->data());
+    runningScene = nullptr;
     renderCallActive = false;
 }
 
