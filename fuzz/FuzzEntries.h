@@ -21,14 +21,16 @@
 
 namespace fuzzing {
 
-// A private scratch folder per process, so parallel fuzz jobs never share files;
-// it goes away when the process ends normally.
+// A private scratch folder per process, so parallel fuzz jobs never share files.
+// It goes away when the process ends through exit(); libFuzzer's own ending skips
+// that, so scripts/fuzz.sh points TMPDIR at a folder it clears.
 inline const std::string& scratchDir() {
     static const struct Folder {
         std::string path;
         Folder() {
-            char name[] = "/tmp/lab-fuzz-XXXXXX";
-            if (!mkdtemp(name)) std::abort();
+            const char* base = std::getenv("TMPDIR");
+            std::string name = std::string(base && *base ? base : "/tmp") + "/lab-fuzz-XXXXXX";
+            if (!mkdtemp(name.data())) std::abort();
             path = name;
         }
         ~Folder() {

@@ -26,6 +26,11 @@ export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS=suppressions=$repo/tests/sanitizer/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# The targets' scratch files, cleared after the run.
+export TMPDIR=$out/tmp
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
+
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$out/corpus/$t" "$out/artifacts/$t"
@@ -49,5 +54,6 @@ for i in "${!targets[@]}"; do
     grep -E 'ERROR|runtime error|SUMMARY|Test unit written' "$out/fuzz_$t.log" | head -5 || true
   fi
 done
+rm -rf "$TMPDIR"
 echo "fuzz: $((${#targets[@]} - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]
