@@ -19,7 +19,7 @@ int millisecondClock() {
     return static_cast<int>(duration_cast<milliseconds>(steady_clock::now() - origin).count());
 }
 
-// The scene whose render is running, for the event hook.
+// The scene whose render is running while windows are shown, for the event hook.
 Scene* runningScene = nullptr;
 
 void runEventLoop() {
@@ -134,7 +134,7 @@ void RenderingUI::startRendering() {
     Fl_Gl_Window* canvas = theGLWindow;
     if (type == 0 && canvas && canvas->shown()) canvas->make_current();
     renderCallActive = true;
-    runningScene = &scene;
+    runningScene = Fl::first_window() ? &scene : nullptr;
     scene.render(type, width, height, image->data());
     runningScene = nullptr;
     renderCallActive = false;
