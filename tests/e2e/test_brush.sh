@@ -33,12 +33,25 @@ next_tool() {
 screen_at() { screenshot live; [ "$(canvas_pixel "$1" "$2" "$E2E_OUT/live.png")" = "$3" ]; }
 bmp_at() { pixel "$1" "$2" "$SHOT"; }
 
+# brush_ui_at X Y RGB: the Brush UI window currently shows RGB at (X, Y) of its own.
+brush_ui_at() {
+  local pos
+  screenshot live
+  pos=$(xdotool getwindowgeometry "$(window_id "Brush UI")" | awk '/Position/ {print $2}')
+  [ "$(pixel $((${pos%,*} + $1)) $((${pos#*,} + $2)) "$E2E_OUT/live.png")" = "$3" ]
+}
+
 lab Brush
-# Pure red (the colour sliders run from 0 at the top to 1 at the bottom), full flow.
-drag_in "Brush UI" 222 120 222 400
-drag_in "Brush UI" 273 120 273 -100
-drag_in "Brush UI" 325 120 325 -100
-drag_in "Brush UI" 100 147 600 147
+# Pure red (the colour sliders run from 0 at the top to 1 at the bottom), full flow. The
+# preview shows the colour; a drag that a busy machine delivered short is made again.
+for attempt in 1 2 3; do
+  drag_in "Brush UI" 222 120 222 400
+  drag_in "Brush UI" 273 120 273 -100
+  drag_in "Brush UI" 325 120 325 -100
+  drag_in "Brush UI" 100 147 600 147
+  wait_until 10 brush_ui_at 418 124 255,0,0 && break
+  [ $attempt = 3 ] && fail "the colour sliders never reached pure red"
+done
 wait_until 10 screen_at 600 300 0,0,0 || fail "canvas not black at start"
 
 # Brush: the first dab lands at the press point while the button is held.
