@@ -29,7 +29,10 @@ status_text() {
 }
 status_is() { [ "$(status_text)" = "$1" ]; }
 
-shot_pixel() { screenshot poll && canvas_pixel "$1" "$2" "$E2E_OUT/poll.png"; }
+# Pictures the checks read stay in this run's scratch folder: a run of this script
+# elsewhere in the same tree shares $E2E_OUT.
+grab() { import -window root "$SCRATCH/$1.png"; }
+shot_pixel() { grab poll && canvas_pixel "$1" "$2" "$SCRATCH/poll.png"; }
 pixel_is() { [ "$(shot_pixel "$1" "$2")" = "$3" ]; }
 pixel_is_not() { [ "$(shot_pixel "$1" "$2")" != "$3" ]; }
 is_red() {
@@ -40,8 +43,8 @@ is_red() {
 }
 # drawn_near X Y: something other than the background within 30 pixels of that canvas point.
 drawn_near() {
-  screenshot poll
-  [ "$(convert "$E2E_OUT/poll.png" -crop "60x60+$((MAIN_X + 5 + $1 - 30))+$((MAIN_Y + 35 + $2 - 30))" \
+  grab poll
+  [ "$(convert "$SCRATCH/poll.png" -crop "60x60+$((MAIN_X + 5 + $1 - 30))+$((MAIN_Y + 35 + $2 - 30))" \
     -fx "abs(r-0.2)>0.02 || abs(b-0.4)>0.02" -format '%[fx:maxima]' info:)" = 1 ]
 }
 is_grey() {

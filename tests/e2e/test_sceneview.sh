@@ -27,10 +27,13 @@ status_text() {
 }
 status_is() { [ "$(status_text)" = "$1" ]; }
 
-shot_pixel() { screenshot poll && canvas_pixel "$1" "$2" "$E2E_OUT/poll.png"; }
+# Pictures the checks read stay in this run's scratch folder: a run of this script
+# elsewhere in the same tree shares $E2E_OUT.
+grab() { import -window root "$SCRATCH/$1.png"; }
+shot_pixel() { grab poll && canvas_pixel "$1" "$2" "$SCRATCH/poll.png"; }
 pixel_is() { [ "$(shot_pixel "$1" "$2")" = "$3" ]; }
 pixel_is_not() { [ "$(shot_pixel "$1" "$2")" != "$3" ]; }
-canvas_crop() { screenshot "$1" && convert "$E2E_OUT/$1.png" -crop "800x600+$((MAIN_X + 5))+$((MAIN_Y + 35))" "$E2E_OUT/$1-canvas.png"; }
+canvas_crop() { grab "$1" && convert "$SCRATCH/$1.png" -crop "800x600+$((MAIN_X + 5))+$((MAIN_Y + 35))" "$SCRATCH/$1-canvas.png"; }
 
 lab Sceneview
 
@@ -61,27 +64,31 @@ canvas_drag 60 560 220 500
 # Without lighting: black background, white outlines.
 click_in "Sceneview UI" 137 17
 wait_until 10 pixel_is 5 5 "0,0,0" || fail "unlit view not cleared black"
-crop_white() { screenshot poll && [ "$(convert "$E2E_OUT/poll.png" -crop "300x300+$((MAIN_X + 255))+$((MAIN_Y + 185))" \
+crop_white() { grab poll && [ "$(convert "$SCRATCH/poll.png" -crop "300x300+$((MAIN_X + 255))+$((MAIN_Y + 185))" \
   -fx "r>0.99 && g>0.99 && b>0.99" -format '%[fx:maxima]' info:)" = 1 ]; }
 crop_white || fail "no white wireframe"
 click_in "Sceneview UI" 137 17
 wait_until 10 pixel_is 5 5 "$BACKGROUND" || fail "lit view not back"
 canvas_crop after
-[ "$(compare -metric AE "$E2E_OUT/before-canvas.png" "$E2E_OUT/after-canvas.png" null: 2>&1)" = 0 ] ||
+[ "$(compare -metric AE "$SCRATCH/before-canvas.png" "$SCRATCH/after-canvas.png" null: 2>&1)" = 0 ] ||
   fail "a drag off the IBar changed the view"
 
 # Holding w flies forward until the sphere reaches 150 pixels from the centre,
 # also while the status output has the keyboard focus.
 status_is "Scene file: \"$SCENE\" loaded succesfully." || fail "status changed"
 canvas_move 700 550
-# Repeated key presses without a release are what a held key sends; sending them
-# ourselves does not depend on the X server's auto-repeat timing on a loaded machine.
+# Short presses, each held while the program reads the key and released before the X
+# server starts repeating it: one key event reaches the mode a few times over (the shortcut
+# is answered with 0, so it is offered on), a few 0.05 steps. Holding on would repeat some
+# 25 times a second and could carry the eye through the sphere between two pictures; short
+# presses reach 150 pixels long before the sphere fills the view.
 flew=no
-for _ in $(seq 1 40); do
-  for _ in 1 2 3 4 5; do xdotool keydown w; sleep 0.02; done
+for _ in $(seq 1 60); do
+  xdotool keydown w
+  sleep 0.2
+  xdotool keyup w
   if pixel_is_not 550 300 "$BACKGROUND"; then flew=yes; break; fi
 done
-xdotool keyup w
 [ $flew = yes ] || fail "holding w did not fly towards the sphere"
 
 # A broken file: the error text names the file, then the parser's message on its own line.
