@@ -17,3 +17,6 @@ cd ..
 
 # Second pass: the same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 scripts/sanitize.sh
+
+# Third: a short fuzz run of every file reader (longer runs: see README).
+scripts/fuzz.sh
