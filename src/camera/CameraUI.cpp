@@ -5,6 +5,7 @@
 
 #include "app/GLWindow.h"
 #include "camera/CameraPanel.h"
+#include "camera/IBarMouse.h"
 #include "camera/CameraSequence.h"
 
 namespace {
@@ -133,33 +134,7 @@ void CameraUI::draw() {
 
 int CameraUI::handle(int event) {
     const int sequence = sequenceIndex();
-    if (sequence == kSequenceIBar) {
-        const int x = Fl::event_x(), y = Fl::event_y();
-        const bool shift = (Fl::event_state() & FL_SHIFT) != 0;
-        switch (event) {
-            case FL_PUSH:
-                ibarGrabbed = ibar.press(x, y, shift);
-                return 1;
-            case FL_DRAG:
-                if (ibarGrabbed) {
-                    ibar.drag(x, y, shift);
-                    requestRedraw();
-                }
-                return 1;
-            case FL_RELEASE:
-                ibar.release(x, y, shift);
-                requestRedraw();
-                return 1;
-            case FL_MOVE: {
-                bool changed = false;
-                ibarHover = ibar.hover(x, y, changed);
-                if (changed) requestRedraw();
-                return 1;
-            }
-            default:
-                return 0;
-        }
-    }
+    if (sequence == kSequenceIBar) return handleIBarMouse(ibar, event, ibarGrabbed, ibarHover);
     if (sequence == kSequenceKeyboard) {
         switch (event) {
             // Without the focus the arrow keys never arrive: the main window spends them on moving

@@ -4,6 +4,7 @@
 #include <FL/gl.h>
 
 #include "app/GLWindow.h"
+#include "camera/IBarMouse.h"
 #include "sceneview/SceneLoadStatus.h"
 #include "sceneview/SceneviewPanel.h"
 
@@ -59,30 +60,5 @@ int SceneviewUI::handle(int event) {
     }
     if (!panel->ibarButton->value()) return 0;
 
-    const int x = Fl::event_x();
-    const int y = Fl::event_y();
-    const bool shift = (Fl::event_state() & FL_SHIFT) != 0;
-    switch (event) {
-        case FL_PUSH:
-            ibarGrabbed = ibar.press(x, y, shift);
-            return 1;
-        case FL_DRAG:
-            if (ibarGrabbed) {
-                ibar.drag(x, y, shift);
-                requestRedraw();
-            }
-            return 1;
-        case FL_RELEASE:
-            ibar.release(x, y, shift);
-            requestRedraw();
-            return 1;
-        case FL_MOVE: {
-            bool changed = false;
-            ibarHover = ibar.hover(x, y, changed);
-            if (changed) requestRedraw();
-            return 1;
-        }
-        default:
-            return 0;
-    }
+    return handleIBarMouse(ibar, event, ibarGrabbed, ibarHover);
 }
