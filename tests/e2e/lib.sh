@@ -134,4 +134,12 @@ canvas_pixel() { pixel $((MAIN_X + 5 + $1)) $((MAIN_Y + 35 + $2)) "$3"; }
 wait_output() { wait_until "${2:-20}" grep -q -- "$1" "$E2E_OUT/stdout.log" || fail "output never showed '$1'"; }
 wait_file() { wait_until "${2:-20}" test -s "$1" || fail "file $1 never written"; }
 
+# clipboard: prints the text the program last copied (select a field, Ctrl+A Ctrl+C, then this).
+clipboard() {
+  if [ ! -x "$SCRATCH/read-clipboard" ]; then
+    cc -O1 -o "$SCRATCH/read-clipboard" "$E2E_DIR/read_clipboard.c" -lX11 || fail "cannot build the clipboard reader"
+  fi
+  "$SCRATCH/read-clipboard"
+}
+
 e2e_pass() { echo "PASS"; }

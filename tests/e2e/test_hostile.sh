@@ -8,43 +8,11 @@ e2e_start "$1"
 alive() { kill -0 "$APP_PID" 2>/dev/null || fail "the program died $*"; }
 
 # The Rendering Status text, read exactly through the clipboard.
-CLIP="$SCRATCH/read-clipboard"
-cc -O1 -o "$CLIP" -x c - -lX11 <<'C' || fail "cannot build the clipboard reader"
-#include <X11/Xlib.h>
-#include <stdio.h>
-#include <unistd.h>
-int main(void) {
-    Display* d = XOpenDisplay(NULL);
-    if (!d) return 2;
-    Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
-    Atom prop = XInternAtom(d, "LAB_CLIPBOARD", False);
-    XConvertSelection(d, XInternAtom(d, "CLIPBOARD", False), XInternAtom(d, "UTF8_STRING", False), prop, w,
-                      CurrentTime);
-    XFlush(d);
-    for (int i = 0; i < 100; ++i) {
-        while (XPending(d)) {
-            XEvent e;
-            XNextEvent(d, &e);
-            if (e.type != SelectionNotify) continue;
-            if (e.xselection.property == None) return 1;
-            Atom type;
-            int format;
-            unsigned long n, after;
-            unsigned char* data = NULL;
-            XGetWindowProperty(d, w, prop, 0, 1 << 20, False, AnyPropertyType, &type, &format, &n, &after, &data);
-            if (data) fwrite(data, 1, n, stdout);
-            return 0;
-        }
-        usleep(50000);
-    }
-    return 3;
-}
-C
 status_is() {
   click_in "Rendering UI" 150 130
   xdotool key ctrl+a ctrl+c
   printf '%s' "$1" >"$SCRATCH/expected"
-  "$CLIP" >"$SCRATCH/status" || true
+  clipboard >"$SCRATCH/status" || true
   cmp -s "$SCRATCH/expected" "$SCRATCH/status"
 }
 wait_status() {

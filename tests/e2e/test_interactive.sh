@@ -16,16 +16,10 @@ mastersubgraph root [
 EOF
 BACKGROUND="51,51,102"
 
-cat >"$SCRATCH/clipboard.tcl" <<'EOF'
-wm withdraw .
-if {[catch {selection get -selection CLIPBOARD} text]} { exit 1 }
-puts -nonewline $text
-exit 0
-EOF
 status_text() {
   click_in "Interactive UI" 150 140
   xdotool key ctrl+a ctrl+c
-  timeout 10 wish "$SCRATCH/clipboard.tcl"
+  clipboard
 }
 status_is() { [ "$(status_text)" = "$1" ]; }
 

@@ -14,16 +14,10 @@ load_default() {
 }
 
 # The status text, selected and copied to the clipboard, then read back.
-cat >"$SCRATCH/clipboard.tcl" <<'EOF'
-wm withdraw .
-if {[catch {selection get -selection CLIPBOARD} text]} { exit 1 }
-puts -nonewline $text
-exit 0
-EOF
 status_text() {
   click_in "Sceneview UI" 150 110
   xdotool key ctrl+a ctrl+c
-  timeout 10 wish "$SCRATCH/clipboard.tcl"
+  clipboard
 }
 status_is() { [ "$(status_text)" = "$1" ]; }
 
