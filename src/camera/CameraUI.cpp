@@ -4,6 +4,7 @@
 #include <FL/gl.h>
 
 #include "app/GLWindow.h"
+#include "app/GroundGrid.h"
 #include "camera/CameraPanel.h"
 #include "camera/IBarMouse.h"
 #include "camera/CameraSequence.h"
@@ -93,30 +94,7 @@ void CameraUI::draw() {
     glLoadMatrixd(view.getWorldToCamera().data());
 
     glDisable(GL_LIGHTING);
-    glColor3f(0, 0, 0);
-    glBegin(GL_LINES);
-    for (int i = 0; i <= 10; ++i) {
-        const double t = i - 5;
-        glVertex3d(t, 0, -5);
-        glVertex3d(t, 0, 5);
-        glVertex3d(-5, 0, t);
-        glVertex3d(5, 0, t);
-    }
-    glEnd();
-
-    glLineWidth(3);
-    glBegin(GL_LINES);
-    glColor3f(1, 0, 0);
-    glVertex3d(-5, 0, 0);
-    glVertex3d(5, 0, 0);
-    glColor3f(0, 1, 0);
-    glVertex3d(0, -5, 0);
-    glVertex3d(0, 5, 0);
-    glColor3f(0, 0, 1);
-    glVertex3d(0, 0, -5);
-    glVertex3d(0, 0, 5);
-    glEnd();
-    glLineWidth(1);
+    drawGroundGrid(5);
     glEnable(GL_LIGHTING);
 
     for (int x = -2; x <= 2; x += 2) {

@@ -6,6 +6,7 @@
 #include <FL/gl.h>
 #include <GL/glu.h>
 
+#include "app/GroundGrid.h"
 #include "intersection/IntersectionPanel.h"
 #include "intersection/IntersectionReport.h"
 #include "shapes/Cone.h"
@@ -73,31 +74,7 @@ void IntersectionUI::draw() {
     Vector3 d;
     currentRay(s, d, &e);
 
-    if (panel->showGrid->value()) {
-        glColor3f(0, 0, 0);
-        glBegin(GL_LINES);
-        for (int i = 0; i <= 10; ++i) {
-            const float g = i / 2.5f - 2;
-            glVertex3f(g, 0, -2);
-            glVertex3f(g, 0, 2);
-            glVertex3f(-2, 0, g);
-            glVertex3f(2, 0, g);
-        }
-        glEnd();
-        glLineWidth(3);
-        glBegin(GL_LINES);
-        glColor3f(1, 0, 0);
-        glVertex3f(-2, 0, 0);
-        glVertex3f(2, 0, 0);
-        glColor3f(0, 1, 0);
-        glVertex3f(0, -2, 0);
-        glVertex3f(0, 2, 0);
-        glColor3f(0, 0, 1);
-        glVertex3f(0, 0, -2);
-        glVertex3f(0, 0, 2);
-        glEnd();
-        glLineWidth(1);
-    }
+    if (panel->showGrid->value()) drawGroundGrid(2);
 
     if (panel->showRay->value()) {
         glPointSize(6);
