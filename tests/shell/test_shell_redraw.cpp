@@ -17,6 +17,9 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         theGLWindow = ui.glWindow;
+        // Clear of the control windows, which open at the top-left: an uncovered
+        // canvas would draw again on its own and spoil the count.
+        ui.mainWindow->position(500, 300);
         ui.mainWindow->show();
         for (int i = 0; i < 200 && !ui.glWindow->shown(); ++i) Fl::wait(0.01);
         Fl::flush();
