@@ -97,9 +97,7 @@ int InteractiveUI::handle(int event) {
         case FL_MOVE: {
             bool ibarChanged = false;
             if (ibarOn) ibarHover = ibar.hover(x, y, ibarChanged);
-            if (!ibarGrabbed && !pickGesture && widgetOn && widget.hover(camera, x, y))
-                requestRedraw();
-            else if (ibarChanged)
+            if ((!ibarGrabbed && !pickGesture && widgetOn && widget.hover(camera, x, y)) || ibarChanged)
                 requestRedraw();
             return 1;
         }

@@ -2,7 +2,7 @@
 
 #include "math/MatrixPrint.h"
 
-Matrix3::Matrix3(const Vector3& r0, const Vector3& r1, const Vector3& r2) {
+Matrix3::Matrix3(const Vector3& r0, const Vector3& r1, const Vector3& r2) : m_() {
     const Vector3* rows[3] = {&r0, &r1, &r2};
     for (int r = 0; r < 3; ++r)
         for (int k = 0; k < 3; ++k) (*this)(r, k) = (*rows[r])[k];

@@ -5,7 +5,7 @@
 
 #include "math/MatrixPrint.h"
 
-Matrix4::Matrix4(const Vector4& r0, const Vector4& r1, const Vector4& r2, const Vector4& r3) {
+Matrix4::Matrix4(const Vector4& r0, const Vector4& r1, const Vector4& r2, const Vector4& r3) : m_() {
     const Vector4* rows[4] = {&r0, &r1, &r2, &r3};
     for (int r = 0; r < 4; ++r)
         for (int k = 0; k < 4; ++k) (*this)(r, k) = (*rows[r])[k];
