@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/check-format.sh
+scripts/check-tidy.sh
 
 # GL tests share one private X server; end-to-end tests start their own.
 source scripts/xvfb.sh
