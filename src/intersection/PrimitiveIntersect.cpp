@@ -1,5 +1,9 @@
 // Exact analytic ray intersection of the four primitives. No tolerances: every test is an exact
 // double comparison, and rays parallel to a slab or an axis rely on IEEE infinities and NaNs.
+//
+// Each primitive lists its candidate hits (t and the surface piece) in the order they are found;
+// intersect() turns them all into records, nearestHit() only the first by t. Both share the same
+// arithmetic, so the nearest hit is bit for bit the first record of the sorted list.
 #include <cmath>
 
 #include "shapes/Cone.h"
@@ -15,32 +19,67 @@ Vector3 normalized(Vector3 v) {
     v.normalize();
     return v;
 }
-}  // namespace
 
-HitList Sphere::intersect(const Point3& p, const Vector3& d) const {
-    HitList hits;
-    const Point3 centre(0, 0, 0);
-    const Vector3 pc = p - centre;
-    const double qa = d.dot(d);
-    const double qb = (2 * d).dot(pc);
-    const double qc = pc.dot(pc) - 0.25;
-    const double disc = qb * qb - 4 * qa * qc;
-    if (!(disc >= 0)) return hits;
-    const double s = std::sqrt(disc);
-    const double roots[2] = {(s - qb) / (2 * qa), (-s - qb) / (2 * qa)};
-    for (double t : roots) {
-        if (!(t > 0)) continue;
-        const Point3 hit = p + t * d;
-        const double u = std::atan2(hit.y, hit.x) / twoPi + 0.5;
-        const double v = (pi - std::acos(2 * hit.z)) / pi;
-        hits.emplace_back(t, u, v, hit, normalized(hit - centre));
+struct Candidates {
+    double t[4];
+    int piece[4];
+    int count = 0;
+    void add(double candidate, int which) {
+        t[count] = candidate;
+        piece[count] = which;
+        ++count;
     }
+};
+
+template <class Record>
+HitList allHits(const Candidates& c, const Point3& p, const Vector3& d, Record record) {
+    HitList hits;
+    for (int i = 0; i < c.count; ++i) hits.push_back(record(p, d, c.t[i], c.piece[i]));
     hits.sort();
     return hits;
 }
 
-HitList Cube::intersect(const Point3& p, const Vector3& d) const {
-    HitList hits;
+// The smallest t; on equal t the earlier candidate, as the stable sort keeps it first.
+template <class Record>
+bool firstHit(const Candidates& c, const Point3& p, const Vector3& d, Record record, HitRecord& hit) {
+    if (c.count == 0) return false;
+    int best = 0;
+    for (int i = 1; i < c.count; ++i)
+        if (c.t[i] < c.t[best]) best = i;
+    hit = record(p, d, c.t[best], c.piece[best]);
+    return true;
+}
+
+// The roots of qa t^2 + qb t + qc in the order the primitives report them.
+int quadraticRoots(double qa, double qb, double qc, double roots[2]) {
+    const double disc = qb * qb - 4 * qa * qc;
+    if (!(disc >= 0)) return 0;
+    const double s = std::sqrt(disc);
+    roots[0] = (s - qb) / (2 * qa);
+    roots[1] = (-s - qb) / (2 * qa);
+    return 2;
+}
+
+Candidates sphereCandidates(const Point3& p, const Vector3& d) {
+    Candidates c;
+    const Vector3 pc = p - Point3(0, 0, 0);
+    double roots[2];
+    const int n = quadraticRoots(d.dot(d), (2 * d).dot(pc), pc.dot(pc) - 0.25, roots);
+    for (int i = 0; i < n; ++i)
+        if (roots[i] > 0) c.add(roots[i], 0);
+    return c;
+}
+
+HitRecord sphereRecord(const Point3& p, const Vector3& d, double t, int) {
+    const Point3 hit = p + t * d;
+    const double u = std::atan2(hit.y, hit.x) / twoPi + 0.5;
+    const double v = (pi - std::acos(2 * hit.z)) / pi;
+    return HitRecord(t, u, v, hit, normalized(hit - Point3(0, 0, 0)));
+}
+
+// Pieces 0 to 2: entering through the face of that axis; 3 to 5: leaving through it.
+Candidates cubeCandidates(const Point3& p, const Vector3& d) {
+    Candidates c;
     double tNear = 0, tFar = 1e40;
     int nearAxis = -1, farAxis = -1;
     for (int i = 0; i < 3; ++i) {
@@ -58,91 +97,125 @@ HitList Cube::intersect(const Point3& p, const Vector3& d) const {
             tFar = hi;
             farAxis = i;
         }
-        if (tNear > tFar) return hits;
+        if (tNear > tFar) return c;
     }
-    auto append = [&](double t, int axis, double sign) {
-        const Point3 hit = p + t * d;
-        Vector3 n(0, 0, 0);
-        n[axis] = sign * d[axis];
-        n.normalize();
-        double u, v;
-        if (axis == 0) {
-            u = hit.y + 0.5;
-            v = hit.z + 0.5;
-        } else if (axis == 1) {
-            u = hit.x + 0.5;
-            v = hit.z + 0.5;
-        } else {
-            u = hit.x + 0.5;
-            v = hit.y + 0.5;
-        }
-        hits.emplace_back(t, u, v, hit, n);
-    };
-    if (tNear > 0 && nearAxis >= 0) append(tNear, nearAxis, -1);
-    if (tFar > 0 && farAxis >= 0) append(tFar, farAxis, 1);
-    hits.sort();
-    return hits;
+    if (tNear > 0 && nearAxis >= 0) c.add(tNear, nearAxis);
+    if (tFar > 0 && farAxis >= 0) c.add(tFar, 3 + farAxis);
+    return c;
 }
 
-HitList Cylinder::intersect(const Point3& p, const Vector3& d) const {
-    HitList hits;
-    const double qa = d.x * d.x + d.z * d.z;
-    const double qb = 2 * (p.x * d.x + p.z * d.z);
-    const double qc = p.x * p.x + p.z * p.z - 0.25;
-    const double disc = qb * qb - 4 * qa * qc;
-    if (disc >= 0) {
-        const double s = std::sqrt(disc);
-        const double roots[2] = {(s - qb) / (2 * qa), (-s - qb) / (2 * qa)};
-        for (double t : roots) {
-            if (!(t > 0)) continue;
-            const Point3 hit = p + t * d;
-            if (!(-0.5 < hit.y && hit.y < 0.5)) continue;
-            const double u = std::atan2(hit.z, hit.x) / twoPi + 0.5;
-            hits.emplace_back(t, u, hit.y + 0.5, hit, normalized(Vector3(2 * hit.x, 0, 2 * hit.z)));
-        }
+HitRecord cubeRecord(const Point3& p, const Vector3& d, double t, int piece) {
+    const int axis = piece % 3;
+    const double sign = piece < 3 ? -1 : 1;
+    const Point3 hit = p + t * d;
+    Vector3 n(0, 0, 0);
+    n[axis] = sign * d[axis];
+    n.normalize();
+    double u, v;
+    if (axis == 0) {
+        u = hit.y + 0.5;
+        v = hit.z + 0.5;
+    } else if (axis == 1) {
+        u = hit.x + 0.5;
+        v = hit.z + 0.5;
+    } else {
+        u = hit.x + 0.5;
+        v = hit.y + 0.5;
+    }
+    return HitRecord(t, u, v, hit, n);
+}
+
+// Piece 0: the side; 1: a cap.
+Candidates cylinderCandidates(const Point3& p, const Vector3& d) {
+    Candidates c;
+    double roots[2];
+    const int n = quadraticRoots(d.x * d.x + d.z * d.z, 2 * (p.x * d.x + p.z * d.z),
+                                 p.x * p.x + p.z * p.z - 0.25, roots);
+    for (int i = 0; i < n; ++i) {
+        if (!(roots[i] > 0)) continue;
+        const Point3 hit = p + roots[i] * d;
+        if (-0.5 < hit.y && hit.y < 0.5) c.add(roots[i], 0);
     }
     if (d.y != 0) {
         const double caps[2] = {(-0.5 - p.y) / d.y, (0.5 - p.y) / d.y};
         for (double t : caps) {
             if (!(t > 0)) continue;
             const Point3 hit = p + t * d;
-            if (!(hit.x * hit.x + hit.z * hit.z <= 0.25)) continue;
-            const Vector3 n = hit.y > 0 ? Vector3(0, 1, 0) : Vector3(0, -1, 0);
-            hits.emplace_back(t, hit.x + 0.5, hit.z + 0.5, hit, n);
+            if (hit.x * hit.x + hit.z * hit.z <= 0.25) c.add(t, 1);
         }
     }
-    hits.sort();
-    return hits;
+    return c;
 }
 
-HitList Cone::intersect(const Point3& p, const Vector3& d) const {
-    HitList hits;
+HitRecord cylinderRecord(const Point3& p, const Vector3& d, double t, int piece) {
+    const Point3 hit = p + t * d;
+    if (piece == 0) {
+        const double u = std::atan2(hit.z, hit.x) / twoPi + 0.5;
+        return HitRecord(t, u, hit.y + 0.5, hit, normalized(Vector3(2 * hit.x, 0, 2 * hit.z)));
+    }
+    const Vector3 n = hit.y > 0 ? Vector3(0, 1, 0) : Vector3(0, -1, 0);
+    return HitRecord(t, hit.x + 0.5, hit.z + 0.5, hit, n);
+}
+
+// Piece 0: the side; 1: the base.
+Candidates coneCandidates(const Point3& p, const Vector3& d) {
+    Candidates c;
     // The double cone x^2 + z^2 = ((0.5 - y) / 2)^2; the y test keeps only the lower nappe.
     const double k = 0.5 - p.y;
-    const double qa = d.x * d.x + d.z * d.z - 0.25 * d.y * d.y;
-    const double qb = 2 * (p.x * d.x + p.z * d.z) + 0.5 * d.y * k;
-    const double qc = p.x * p.x + p.z * p.z - 0.25 * k * k;
-    const double disc = qb * qb - 4 * qa * qc;
-    if (disc >= 0) {
-        const double s = std::sqrt(disc);
-        const double roots[2] = {(s - qb) / (2 * qa), (-s - qb) / (2 * qa)};
-        for (double t : roots) {
-            if (!(t > 0)) continue;
-            const Point3 hit = p + t * d;
-            if (!(-0.5 < hit.y && hit.y < 0.5)) continue;
-            const double alpha = std::atan2(hit.z, hit.x);
-            hits.emplace_back(t, alpha / twoPi, hit.y + 0.5, hit,
-                              normalized(Vector3(std::cos(alpha), 0.5, std::sin(alpha))));
-        }
+    double roots[2];
+    const int n =
+        quadraticRoots(d.x * d.x + d.z * d.z - 0.25 * d.y * d.y, 2 * (p.x * d.x + p.z * d.z) + 0.5 * d.y * k,
+                       p.x * p.x + p.z * p.z - 0.25 * k * k, roots);
+    for (int i = 0; i < n; ++i) {
+        if (!(roots[i] > 0)) continue;
+        const Point3 hit = p + roots[i] * d;
+        if (-0.5 < hit.y && hit.y < 0.5) c.add(roots[i], 0);
     }
     if (d.y != 0) {
         const double t = -(p.y + 0.5) / d.y;
         if (t > 0) {
             const Point3 hit = p + t * d;
-            if (hit.x * hit.x + hit.z * hit.z <= 0.25)
-                hits.emplace_back(t, hit.x + 0.5, hit.z + 0.5, hit, Vector3(0, -1, 0));
+            if (hit.x * hit.x + hit.z * hit.z <= 0.25) c.add(t, 1);
         }
     }
-    hits.sort();
-    return hits;
+    return c;
+}
+
+HitRecord coneRecord(const Point3& p, const Vector3& d, double t, int piece) {
+    const Point3 hit = p + t * d;
+    if (piece == 0) {
+        const double alpha = std::atan2(hit.z, hit.x);
+        return HitRecord(t, alpha / twoPi, hit.y + 0.5, hit,
+                         normalized(Vector3(std::cos(alpha), 0.5, std::sin(alpha))));
+    }
+    return HitRecord(t, hit.x + 0.5, hit.z + 0.5, hit, Vector3(0, -1, 0));
+}
+}  // namespace
+
+HitList Sphere::intersect(const Point3& p, const Vector3& d) const {
+    return allHits(sphereCandidates(p, d), p, d, sphereRecord);
+}
+bool Sphere::nearestHit(const Point3& p, const Vector3& d, HitRecord& hit) const {
+    return firstHit(sphereCandidates(p, d), p, d, sphereRecord, hit);
+}
+
+HitList Cube::intersect(const Point3& p, const Vector3& d) const {
+    return allHits(cubeCandidates(p, d), p, d, cubeRecord);
+}
+bool Cube::nearestHit(const Point3& p, const Vector3& d, HitRecord& hit) const {
+    return firstHit(cubeCandidates(p, d), p, d, cubeRecord, hit);
+}
+
+HitList Cylinder::intersect(const Point3& p, const Vector3& d) const {
+    return allHits(cylinderCandidates(p, d), p, d, cylinderRecord);
+}
+bool Cylinder::nearestHit(const Point3& p, const Vector3& d, HitRecord& hit) const {
+    return firstHit(cylinderCandidates(p, d), p, d, cylinderRecord, hit);
+}
+
+HitList Cone::intersect(const Point3& p, const Vector3& d) const {
+    return allHits(coneCandidates(p, d), p, d, coneRecord);
+}
+bool Cone::nearestHit(const Point3& p, const Vector3& d, HitRecord& hit) const {
+    return firstHit(coneCandidates(p, d), p, d, coneRecord, hit);
 }

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "rendering/NearestHit.h"
 #include "scene/SceneGraph.h"
+#include "shapes/Shape.h"
 #include "scene/SceneHit.h"
 
 namespace {
@@ -27,8 +27,7 @@ SceneHit nodeHit(TransNode* node, const Point3& origin, const Vector3& direction
     if (!node->object) return node->intersect(origin, direction);
     if (!node->object->shape) return SceneHit();
     HitRecord hit;
-    if (!nearestHit(*node->object->shape, node->Minv * origin, node->Minv * direction, hit))
-        return SceneHit();
+    if (!node->object->shape->nearestHit(node->Minv * origin, node->Minv * direction, hit)) return SceneHit();
     return SceneHit(HitRecord(hit.t, hit.u, hit.v, node->M * hit.point, node->N * hit.normal), node);
 }
 

@@ -7,4 +7,5 @@ class Cube : public Shape {
 public:
     explicit Cube(int n);
     HitList intersect(const Point3& origin, const Vector3& direction) const override;
+    bool nearestHit(const Point3& origin, const Vector3& direction, HitRecord& hit) const override;
 };

@@ -8,4 +8,5 @@ class Cylinder : public Shape {
 public:
     Cylinder(int slices, int stacks);
     HitList intersect(const Point3& origin, const Vector3& direction) const override;
+    bool nearestHit(const Point3& origin, const Vector3& direction, HitRecord& hit) const override;
 };

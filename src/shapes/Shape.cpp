@@ -23,6 +23,13 @@ void Shape::draw() const {
 
 HitList Shape::intersect(const Point3&, const Vector3&) const { return HitList(); }
 
+bool Shape::nearestHit(const Point3& origin, const Vector3& direction, HitRecord& hit) const {
+    const HitList hits = intersect(origin, direction);
+    if (hits.empty()) return false;
+    hit = hits.front();
+    return true;
+}
+
 void Shape::addTriangle(const Point3& p, const Point3& q, const Point3& r) {
     vertices.push_back(p);
     vertices.push_back(q);

@@ -21,6 +21,9 @@ public:
     // Analytic hits of the ray origin + t * direction (object space), sorted by t. The base shape is never
     // hit.
     virtual HitList intersect(const Point3& origin, const Vector3& direction) const;
+    // The first record of intersect() without building the list (the tracers call it for every ray,
+    // so the primitives answer it without allocating). False on a miss.
+    virtual bool nearestHit(const Point3& origin, const Vector3& direction, HitRecord& hit) const;
 
     const std::vector<Point3>& getVertices() const { return vertices; }
     const std::vector<Vector3>& getNormals() const { return normals; }

@@ -7,4 +7,5 @@ class Sphere : public Shape {
 public:
     explicit Sphere(int level);
     HitList intersect(const Point3& origin, const Vector3& direction) const override;
+    bool nearestHit(const Point3& origin, const Vector3& direction, HitRecord& hit) const override;
 };

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "rendering/Grid.h"
-#include "rendering/NearestHit.h"
 #include "shapes/Cone.h"
 #include "shapes/Cube.h"
 #include "shapes/Cylinder.h"
@@ -174,7 +173,7 @@ TEST(NearestHit, EqualsTheFirstListedHit) {
             const Vector3 d = i % 10 == 0 ? Vector3(0, i % 20 == 0 ? 1 : -1, 0) : target - o;
             const HitList list = shape->intersect(o, d);
             HitRecord hit;
-            const bool found = nearestHit(*shape, o, d, hit);
+            const bool found = shape->nearestHit(o, d, hit);
             ASSERT_EQ(found, !list.empty());
             if (!found) continue;
             ++hits;
