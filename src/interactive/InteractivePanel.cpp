@@ -1,25 +1,9 @@
 #include "interactive/InteractivePanel.h"
 
-#include <FL/Fl_File_Chooser.H>
-
 #include "app/GLWindow.h"
+#include "app/SceneFileChooser.h"
 
 namespace {
-
-InteractivePanel* panelOf(Fl_Widget* widget) {
-    return static_cast<InteractivePanel*>(widget->window()->user_data());
-}
-
-void loadSceneCallback(Fl_Widget* widget, void*) {
-    InteractivePanel* panel = panelOf(widget);
-    const char* chosen = fl_file_chooser("Scene name?", "*.sc", panel->sceneFileName.c_str(), 0);
-    if (chosen) {
-        const std::string name = chosen;  // the chooser reuses its buffer
-        panel->ui.loadScene(name);
-        panel->sceneFileName = name;
-    }
-    requestRedraw();
-}
 
 void redrawCallback(Fl_Widget*, void*) { requestRedraw(); }
 
@@ -46,7 +30,7 @@ void InteractivePanel::buildWindow() {
     window = new Fl_Double_Window(315, 190, "Interactive UI");
     window->user_data(this);
     Fl_Button* load = new Fl_Button(5, 5, 100, 25, "Load scene");
-    load->callback(loadSceneCallback);
+    load->callback(loadSceneCallback<InteractivePanel>);
     lightingButton = checkButton(115, 5, "Lighting", true, redrawCallback);
     interactiveButton = checkButton(210, 5, "Interactive", true, redrawCallback);
     statusOutput = new StatusOutput(5, 90, 305, 95, "Status");

@@ -1,24 +1,12 @@
 #include "rendering/RenderingPanel.h"
 
-#include <FL/Fl_File_Chooser.H>
-
 #include "app/GLWindow.h"
+#include "app/SceneFileChooser.h"
 
 namespace {
 
 RenderingPanel* panelOf(Fl_Widget* widget) {
     return static_cast<RenderingPanel*>(widget->window()->user_data());
-}
-
-void loadSceneCallback(Fl_Widget* widget, void*) {
-    RenderingPanel* panel = panelOf(widget);
-    const char* chosen = fl_file_chooser("Scene name?", "*.sc", panel->sceneFileName.c_str(), 0);
-    if (chosen) {
-        const std::string name = chosen;  // the chooser reuses its buffer
-        panel->ui.loadScene(name);
-        panel->sceneFileName = name;
-    }
-    requestRedraw();
 }
 
 void startCallback(Fl_Widget* widget, void*) {
@@ -49,7 +37,7 @@ RenderingPanel::RenderingPanel() {
     window->user_data(this);
 
     Fl_Button* load = new Fl_Button(5, 5, 100, 25, "Load scene");
-    load->callback(loadSceneCallback);
+    load->callback(loadSceneCallback<RenderingPanel>);
 
     // Several wrapped lines: file names are long and a failed load's message follows a line break.
     status = new Fl_Output(5, 80, 300, 100, "Status");

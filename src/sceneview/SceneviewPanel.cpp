@@ -1,25 +1,9 @@
 #include "sceneview/SceneviewPanel.h"
 
-#include <FL/Fl_File_Chooser.H>
-
 #include "app/GLWindow.h"
+#include "app/SceneFileChooser.h"
 
 namespace {
-
-SceneviewPanel* panelOf(Fl_Widget* widget) {
-    return static_cast<SceneviewPanel*>(widget->window()->user_data());
-}
-
-void loadSceneCallback(Fl_Widget* widget, void*) {
-    SceneviewPanel* panel = panelOf(widget);
-    const char* chosen = fl_file_chooser("Scene name?", "*.sc", panel->sceneFileName.c_str(), 0);
-    if (chosen) {
-        const std::string name = chosen;  // the chooser reuses its buffer
-        panel->ui.loadScene(name);
-        panel->sceneFileName = name;
-    }
-    requestRedraw();
-}
 
 void redrawCallback(Fl_Widget*, void*) { requestRedraw(); }
 
@@ -45,7 +29,7 @@ void SceneviewPanel::buildWindow() {
     window = new Fl_Double_Window(310, 165, "Sceneview UI");
     window->user_data(this);
     Fl_Button* load = new Fl_Button(5, 5, 100, 25, "Load scene");
-    load->callback(loadSceneCallback);
+    load->callback(loadSceneCallback<SceneviewPanel>);
     lightingButton = checkButton(125, 5, "Lighting", true);
     interactiveButton = checkButton(210, 5, "Interactive", true);
     statusOutput = new StatusOutput(5, 60, 300, 100, "Status");
