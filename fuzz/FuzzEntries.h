@@ -14,7 +14,7 @@
 
 #include <unistd.h>
 
-#include "app/ImageIO.h"
+#include "ui/ImageIO.h"
 #include "brush/BmpWriter.h"
 #include "scene/Scene.h"
 #include "shapes/Cow.h"

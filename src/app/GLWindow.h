@@ -3,12 +3,13 @@
 #include <FL/Fl_Gl_Window.H>
 
 #include "brush/BrushPanel.h"
-#include "camera/CameraPanel.h"
+#include "cameramode/CameraPanel.h"
 #include "interactive/InteractivePanel.h"
 #include "intersection/IntersectionPanel.h"
 #include "rendering/RenderingPanel.h"
 #include "sceneview/SceneviewPanel.h"
-#include "shapes/ShapesPanel.h"
+#include "shapesmode/ShapesPanel.h"
+#include "ui/Redraw.h"
 
 // The shared OpenGL canvas: hands drawing and events to the current mode.
 class GLWindow : public Fl_Gl_Window {
@@ -40,10 +41,3 @@ public:
     InteractivePanel interactivePanel;
     RenderingPanel renderingPanel;
 };
-
-extern GLWindow* theGLWindow;
-extern int redrawCountdown;
-
-// The one way to ask for the canvas to be redrawn: now and once more shortly after.
-void requestRedraw();
-void redrawTimeout(void*);

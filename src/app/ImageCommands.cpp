@@ -4,7 +4,7 @@
 #include <FL/gl.h>
 
 #include "app/GLWindow.h"
-#include "app/ImageIO.h"
+#include "ui/ImageIO.h"
 #include "brush/BmpWriter.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <FL/Fl.H>
 #include <FL/gl.h>
 
-#include "app/ImageIO.h"
-#include "app/GLWindow.h"
+#include "ui/ImageIO.h"
+#include "ui/Redraw.h"
 #include "brush/BrushMask.h"
 #include "brush/BrushPanel.h"
 #include "brush/Circle.h"

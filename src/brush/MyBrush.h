@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/UIInterface.h"
+#include "ui/UIInterface.h"
 #include "brush/Raster.h"
 #include "math/Point2.h"
 

@@ -2,7 +2,7 @@
 
 #include <FL/Fl.H>
 
-#include "app/GLWindow.h"
+#include "ui/Redraw.h"
 
 int handleIBarMouse(IBar& ibar, int event, bool& grabbed, bool& hover) {
     const int x = Fl::event_x();

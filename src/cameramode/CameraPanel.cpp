@@ -1,10 +1,10 @@
-#include "camera/CameraPanel.h"
+#include "cameramode/CameraPanel.h"
 
 #include <iostream>
 
 #include <FL/Fl_Menu_Item.H>
 
-#include "app/GLWindow.h"
+#include "ui/Redraw.h"
 
 namespace {
 CameraUI& uiOf(Fl_Widget* widget) { return static_cast<CameraPanel*>(widget->window()->user_data())->ui; }

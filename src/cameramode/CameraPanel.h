@@ -4,7 +4,7 @@
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
 
-#include "camera/CameraUI.h"
+#include "cameramode/CameraUI.h"
 
 // The "Camera UI" control window: the test sequence, playback and the camera report.
 class CameraPanel {

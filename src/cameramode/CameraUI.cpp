@@ -1,11 +1,12 @@
-#include "camera/CameraUI.h"
+#include "cameramode/CameraUI.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Gl_Window.H>
 #include <FL/gl.h>
 
-#include "app/GLWindow.h"
-#include "app/GroundGrid.h"
-#include "camera/CameraPanel.h"
+#include "ui/Redraw.h"
+#include "ui/GroundGrid.h"
+#include "cameramode/CameraPanel.h"
 #include "camera/IBarMouse.h"
 #include "camera/CameraSequence.h"
 

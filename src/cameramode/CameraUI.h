@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "app/UIInterface.h"
+#include "ui/UIInterface.h"
 #include "camera/Camera.h"
 #include "camera/IBar.h"
 

@@ -1,7 +1,7 @@
 #include "interactive/InteractivePanel.h"
 
-#include "app/GLWindow.h"
-#include "app/SceneFileChooser.h"
+#include "ui/Redraw.h"
+#include "ui/SceneFileChooser.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <FL/Fl.H>
 #include <FL/gl.h>
 
-#include "app/GLWindow.h"
+#include "ui/Redraw.h"
 #include "interactive/InteractivePanel.h"
 #include "sceneview/SceneLoadStatus.h"
 

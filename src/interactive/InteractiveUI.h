@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/UIInterface.h"
+#include "ui/UIInterface.h"
 #include "camera/IBar.h"
 #include "interactive/InteractiveWidget.h"
 #include "scene/Scene.h"

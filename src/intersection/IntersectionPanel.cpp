@@ -2,7 +2,7 @@
 
 #include <FL/Fl_Button.H>
 
-#include "app/GLWindow.h"
+#include "ui/Redraw.h"
 
 namespace {
 IntersectionPanel* panelOf(Fl_Widget* widget) {

@@ -6,7 +6,7 @@
 #include <FL/gl.h>
 #include <GL/glu.h>
 
-#include "app/GroundGrid.h"
+#include "ui/GroundGrid.h"
 #include "intersection/IntersectionPanel.h"
 #include "intersection/IntersectionReport.h"
 #include "shapes/Cone.h"

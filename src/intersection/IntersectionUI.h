@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/UIInterface.h"
-#include "intersection/HitRecord.h"
+#include "ui/UIInterface.h"
+#include "shapes/HitRecord.h"
 #include "shapes/Shape.h"
 
 class IntersectionPanel;

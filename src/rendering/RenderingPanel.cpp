@@ -1,7 +1,7 @@
 #include "rendering/RenderingPanel.h"
 
-#include "app/GLWindow.h"
-#include "app/SceneFileChooser.h"
+#include "ui/Redraw.h"
+#include "ui/SceneFileChooser.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UIInterface.h"
+#include "ui/UIInterface.h"
 #include "scene/Scene.h"
 
 class RenderingPanel;

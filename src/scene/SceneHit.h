@@ -1,6 +1,6 @@
 #pragma once
 
-#include "intersection/HitRecord.h"
+#include "shapes/HitRecord.h"
 
 class TransNode;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ImageIO.h"
+#include "ui/ImageIO.h"
 #include "scene/Color3.h"
 
 class Shape;

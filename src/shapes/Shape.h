@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "intersection/HitRecord.h"
+#include "shapes/HitRecord.h"
 #include "math/Point3.h"
 #include "math/Vector3.h"
 

@@ -1,6 +1,6 @@
-#include "shapes/ShapesPanel.h"
+#include "shapesmode/ShapesPanel.h"
 
-#include "app/GLWindow.h"
+#include "ui/Redraw.h"
 
 namespace {
 ShapesPanel* panelOf(Fl_Widget* widget) { return static_cast<ShapesPanel*>(widget->window()->user_data()); }

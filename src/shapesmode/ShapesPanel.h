@@ -7,7 +7,7 @@
 #include <FL/Fl_Value_Input.H>
 #include <FL/Fl_Value_Slider.H>
 
-#include "shapes/ShapesUI.h"
+#include "shapesmode/ShapesUI.h"
 
 // The "Shapes UI" control window and the mode it drives.
 class ShapesPanel {

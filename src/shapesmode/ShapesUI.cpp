@@ -1,4 +1,4 @@
-#include "shapes/ShapesUI.h"
+#include "shapesmode/ShapesUI.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,9 +6,9 @@
 #include <FL/gl.h>
 #include <GL/glu.h>
 
-#include "app/GLWindow.h"
+#include "ui/Redraw.h"
 #include "shapes/ShapeRequest.h"
-#include "shapes/ShapesPanel.h"
+#include "shapesmode/ShapesPanel.h"
 
 namespace {
 const double pi = 3.141592653589793;

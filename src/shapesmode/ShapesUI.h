@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UIInterface.h"
+#include "ui/UIInterface.h"
 #include "shapes/Shape.h"
 
 class ShapesPanel;

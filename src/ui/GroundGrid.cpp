@@ -1,4 +1,4 @@
-#include "app/GroundGrid.h"
+#include "ui/GroundGrid.h"
 
 #include <FL/gl.h>
 

@@ -1,4 +1,4 @@
-#include "app/ImageIO.h"
+#include "ui/ImageIO.h"
 
 #include <climits>
 #include <cstdint>

@@ -1,8 +1,9 @@
+#include "ui/Redraw.h"
+
 #include <FL/Fl.H>
+#include <FL/Fl_Gl_Window.H>
 
-#include "app/GLWindow.h"
-
-GLWindow* theGLWindow = nullptr;
+Fl_Gl_Window* theGLWindow = nullptr;
 int redrawCountdown = 2;
 
 void requestRedraw() {

@@ -6,7 +6,7 @@
 #include <FL/Fl_Widget.H>
 #include <FL/Fl_Window.H>
 
-#include "app/GLWindow.h"
+#include "ui/Redraw.h"
 
 // "Load scene" of the scene modes: the chooser offers the last name chosen, the mode
 // loads the chosen file, and the canvas is redrawn either way. The panel is the control

@@ -1,4 +1,4 @@
-#include "app/UIInterface.h"
+#include "ui/UIInterface.h"
 
 #include <FL/gl.h>
 #include <GL/glu.h>

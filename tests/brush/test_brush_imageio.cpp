@@ -7,7 +7,7 @@
 #include <png.h>
 #include <unistd.h>
 
-#include "app/ImageIO.h"
+#include "ui/ImageIO.h"
 #include "brush/BmpWriter.h"
 
 namespace {

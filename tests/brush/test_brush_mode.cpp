@@ -2,8 +2,8 @@
 
 #include <FL/Fl.H>
 
-#include "app/GLWindow.h"
-#include "app/ImageIO.h"
+#include "ui/Redraw.h"
+#include "ui/ImageIO.h"
 #include "brush/BrushPanel.h"
 
 namespace {

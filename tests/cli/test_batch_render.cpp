@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "CliFixtures.h"
-#include "app/ImageIO.h"
+#include "ui/ImageIO.h"
 #include "cli/BatchRender.h"
 #include "gl/GlTestContext.h"
 #include "rendering/RenderingPanel.h"

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "CliFixtures.h"
-#include "app/ImageIO.h"
+#include "ui/ImageIO.h"
 #include "cli/ImageWriter.h"
 
 namespace {

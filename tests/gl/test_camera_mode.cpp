@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "camera/CameraPanel.h"
+#include "cameramode/CameraPanel.h"
 #include "gl/GlTestContext.h"
 
 namespace {

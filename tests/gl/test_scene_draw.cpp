@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/UIInterface.h"
+#include "ui/UIInterface.h"
 #include "gl/GlTestContext.h"
 #include "math/Vector4.h"
 #include "scene/Scene.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/UIInterface.h"
+#include "ui/UIInterface.h"
 #include "gl/GlTestContext.h"
 
 namespace {

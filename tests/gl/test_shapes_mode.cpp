@@ -4,7 +4,7 @@
 
 #include "gl/GlTestContext.h"
 #include "shapes/ShapeRequest.h"
-#include "shapes/ShapesPanel.h"
+#include "shapesmode/ShapesPanel.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "HostileFiles.h"
-#include "app/ImageIO.h"
+#include "ui/ImageIO.h"
 #include "brush/BmpWriter.h"
 #include "intersection/IntersectionReport.h"
 #include "scene/Scene.h"
