@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "math/Constants.h"
+
 std::vector<float> buildMask(int brushType, int radius) {
     const int r = std::max(radius, 0);
     const int side = 2 * r;
@@ -29,7 +31,7 @@ std::vector<float> buildMask(int brushType, int radius) {
                     value = std::exp(-6.0f * d * d / (fr * fr));
                     break;
                 case RingBrush:
-                    if (d >= fr / 2) value = static_cast<float>(std::sin((d / fr - 0.5) * 6.283185307179586));
+                    if (d >= fr / 2) value = static_cast<float>(std::sin((d / fr - 0.5) * (2 * kPi)));
                     break;
                 default:
                     break;

@@ -5,6 +5,7 @@
 #include <FL/Fl.H>
 #include <FL/gl.h>
 
+#include "math/Constants.h"
 #include "ui/ImageIO.h"
 #include "ui/Redraw.h"
 #include "brush/BrushMask.h"
@@ -15,7 +16,7 @@
 #include "brush/PolygonFill.h"
 
 namespace {
-const double kTwoPi = 6.283185307179586;
+const double kTwoPi = 2 * kPi;
 }
 
 MyBrush::~MyBrush() { Fl::remove_timeout(airbrushTimeout, this); }

@@ -5,16 +5,8 @@
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
 
+#include "math/Constants.h"
 #include "math/Transforms.h"
-
-namespace {
-const double kPi = 3.141592653589793;
-
-Vector3 normalized(Vector3 v) {
-    v.normalize();
-    return v;
-}
-}  // namespace
 
 // The fields the constructor does not need to set get the Camera mode's start
 // view on an 800 x 600 canvas, so an unconfigured camera still has a finite
@@ -36,9 +28,9 @@ Camera::Camera()
 void Camera::copyFrom(const Camera& other) { *this = other; }
 
 void Camera::setEye(const Point3& p) { eye = p; }
-void Camera::setLook(const Vector3& d) { look = normalized(d); }
-void Camera::setLookAt(const Point3& focus) { look = normalized(focus - eye); }
-void Camera::setUp(const Vector3& d) { up = normalized(d); }
+void Camera::setLook(const Vector3& d) { look = d.normalised(); }
+void Camera::setLookAt(const Point3& focus) { look = (focus - eye).normalised(); }
+void Camera::setUp(const Vector3& d) { up = d.normalised(); }
 void Camera::setZoom(double degrees) { viewAngle = degrees * kPi / 180.0; }
 
 void Camera::setNearFar(double nearDistance, double farDistance) {
@@ -58,8 +50,8 @@ void Camera::setCenterOfProjection(const Point3& p) { centerOfProjection = p; }
 
 // Rows u, v, w: world directions into camera directions.
 Matrix4 Camera::rotationToCamera() const {
-    const Vector3 w = normalized(-look);
-    const Vector3 u = normalized(up.cross(w));
+    const Vector3 w = (-look).normalised();
+    const Vector3 u = up.cross(w).normalised();
     const Vector3 v = w.cross(u);
     return Matrix4(u, v, w);
 }
@@ -97,12 +89,12 @@ Matrix4 Camera::getFilmToWorld() const {
 }
 
 void Camera::moveForward(double d) { eye += look * d; }
-void Camera::moveRight(double d) { eye += normalized(look.cross(up)) * d; }
+void Camera::moveRight(double d) { eye += look.cross(up).normalised() * d; }
 void Camera::moveUp(double d) { eye += up * d; }
 
 void Camera::rotateYaw(double angle) { look = rotation(up, angle) * look; }
 
-void Camera::rotatePitch(double angle) { look = rotation(normalized(look.cross(up)), angle) * look; }
+void Camera::rotatePitch(double angle) { look = rotation(look.cross(up).normalised(), angle) * look; }
 
 void Camera::handleKeys() {
     handleKeys([](int key) { return Fl::get_key(key) != 0; });
@@ -140,8 +132,8 @@ void Camera::rotateAroundFocus(int axis, double angle, double focusDistance) {
     const double yOffset = centerOfProjection.y * h;
     const Point3 pivot = focus + u * xOffset + v * yOffset;
 
-    const Vector3 newUp = normalized(turn * v);
-    const Vector3 newRight = normalized(turn * u);
+    const Vector3 newUp = (turn * v).normalised();
+    const Vector3 newRight = (turn * u).normalised();
     const Vector3 turnedOffset = newRight * xOffset + newUp * yOffset;
 
     const Point3 newEye = pivot + turn * (eye - focus) - turnedOffset;

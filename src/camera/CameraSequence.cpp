@@ -3,10 +3,10 @@
 #include <cmath>
 #include <sstream>
 
+#include "math/Constants.h"
 #include "math/Transforms.h"
 
 namespace {
-const double kPi = 3.141592653589793;
 
 void aim(Camera& camera, const Point3& eye, const Point3& focus, const Vector3& up, double zoomDegrees) {
     camera.setEye(eye);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "math/Constants.h"
 #include "camera/Camera.h"
 #include "math/Matrix4.h"
 #include "math/Point3.h"
@@ -21,7 +22,5 @@ inline double dot2d(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y
 inline Matrix4 screenMatrix(const Camera& camera) {
     return camera.getProjection() * camera.getWorldToCamera();
 }
-
-const double kPi = 3.141592653589793;
 
 }  // namespace ibar_detail

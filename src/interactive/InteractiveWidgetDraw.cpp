@@ -2,6 +2,7 @@
 
 #include <FL/gl.h>
 
+#include "math/Constants.h"
 #include "interactive/InteractiveWidget.h"
 #include "shapes/Cone.h"
 #include "shapes/Cylinder.h"
@@ -86,7 +87,7 @@ void drawRing(double radius) {
     const int segments = 40;
     const double inner = 0.95 * radius;
     const double half = 0.1;
-    const double step = 6.283185307179586 / segments;
+    const double step = (2 * kPi) / segments;
     // Outer wall, seen from outside.
     glBegin(GL_QUAD_STRIP);
     for (int i = 0; i <= segments; ++i) {

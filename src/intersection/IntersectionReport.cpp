@@ -3,13 +3,13 @@
 #include <cmath>
 #include <fstream>
 
+#include "math/Constants.h"
 #include "shapes/Cone.h"
 #include "shapes/Cube.h"
 #include "shapes/Cylinder.h"
 #include "shapes/Sphere.h"
 
 namespace {
-const double pi = 3.141592653589793;
 const double inverseBases[5] = {0.5, 0.3333333333333333, 0.2, 0.14285714285714285, 0.09090909090909091};
 
 void writeTuple(std::ostream& out, double x, double y, double z) {
@@ -51,12 +51,12 @@ void writeIntersectionReport(std::ostream& out, int seed) {
     const long long first = seed;
     for (long long i = first; i < first + reportRays; ++i) {
         halton.advance();
-        const double radius = halton[4] * std::sin(pi * halton[0]);
-        const Point3 origin(radius * std::cos(2 * pi * halton[1]), radius * std::sin(2 * pi * halton[1]),
-                            halton[4] * std::cos(pi * halton[0]));
-        const Vector3 direction(std::sin(pi * halton[2]) * std::cos(2 * pi * halton[3]),
-                                std::sin(pi * halton[2]) * std::sin(2 * pi * halton[3]),
-                                std::cos(pi * halton[2]));
+        const double radius = halton[4] * std::sin(kPi * halton[0]);
+        const Point3 origin(radius * std::cos(2 * kPi * halton[1]), radius * std::sin(2 * kPi * halton[1]),
+                            halton[4] * std::cos(kPi * halton[0]));
+        const Vector3 direction(std::sin(kPi * halton[2]) * std::cos(2 * kPi * halton[3]),
+                                std::sin(kPi * halton[2]) * std::sin(2 * kPi * halton[3]),
+                                std::cos(kPi * halton[2]));
         for (int s = 0; s < 4; ++s) {
             const HitList hits = shapes[s]->intersect(origin, direction);
             out << i << labels[s] << "Hits: " << hits.size();

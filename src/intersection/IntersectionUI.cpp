@@ -6,6 +6,7 @@
 #include <FL/gl.h>
 #include <GL/glu.h>
 
+#include "math/Constants.h"
 #include "ui/GroundGrid.h"
 #include "intersection/IntersectionPanel.h"
 #include "intersection/IntersectionReport.h"
@@ -16,7 +17,6 @@
 #include "shapes/Sphere.h"
 
 namespace {
-const double pi = 3.141592653589793;
 const char* const reportPath = "../intersections.txt";
 
 void vertex(const Point3& p) { glVertex3d(p.x, p.y, p.z); }
@@ -54,8 +54,8 @@ void IntersectionUI::setShapeType(int index) {
 
 void IntersectionUI::currentRay(Point3& start, Vector3& direction, Point3* end) const {
     const Point3 q(panel->atX->value(), panel->atY->value(), panel->atZ->value());
-    const double theta = panel->vecTheta->value() * pi / 180;
-    const double phi = panel->vecPhi->value() * pi / 180;
+    const double theta = panel->vecTheta->value() * kPi / 180;
+    const double phi = panel->vecPhi->value() * kPi / 180;
     direction = Vector3(std::cos(phi) * std::cos(theta), std::sin(phi), std::cos(phi) * std::sin(theta));
     start = q - 2 * direction;
     if (end) *end = q + 2 * direction;
@@ -64,8 +64,8 @@ void IntersectionUI::currentRay(Point3& start, Vector3& direction, Point3* end) 
 void IntersectionUI::draw() {
     setup3DDrawing(1, 1, 1, width, height, true);
     glMatrixMode(GL_MODELVIEW);
-    const double rho = panel->viewRotation->value() * pi / 180;
-    const double eta = panel->viewHeight->value() * pi / 180;
+    const double rho = panel->viewRotation->value() * kPi / 180;
+    const double eta = panel->viewHeight->value() * kPi / 180;
     gluLookAt(3.5 * std::cos(eta) * std::cos(rho), 3.5 * std::sin(eta), 3.5 * std::cos(eta) * std::sin(rho),
               0, 0, 0, 0, 1, 0);
     glDisable(GL_LIGHTING);

@@ -50,6 +50,12 @@ public:
         y *= inv;
         z *= inv;
     }
+    // A unit-length copy, under the same rule as normalize().
+    Vector3 normalised() const {
+        Vector3 v = *this;
+        v.normalize();
+        return v;
+    }
 
     bool operator==(const Vector3& v) const { return x == v.x && y == v.y && z == v.z; }
     bool operator!=(const Vector3& v) const { return !(*this == v); }

@@ -2,12 +2,11 @@
 
 #include <fstream>
 
+#include "math/Constants.h"
 #include "math/Transforms.h"
 #include "scene/Scene.h"
 
 namespace {
-
-const double kPi = 3.141592653589793;
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 

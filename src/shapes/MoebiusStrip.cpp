@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "math/Constants.h"
+
 namespace {
-const double twoPi = 6.283185307179586;
+const double twoPi = 2 * kPi;
 
 Point3 stripPoint(double theta, double w) {
     const double c = std::cos(theta), s = std::sin(theta), half = std::cos(theta / 2);

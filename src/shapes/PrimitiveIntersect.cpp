@@ -6,19 +6,14 @@
 // arithmetic, so the nearest hit is bit for bit the first record of the sorted list.
 #include <cmath>
 
+#include "math/Constants.h"
 #include "shapes/Cone.h"
 #include "shapes/Cube.h"
 #include "shapes/Cylinder.h"
 #include "shapes/Sphere.h"
 
 namespace {
-const double pi = 3.141592653589793;
-const double twoPi = 6.283185307179586;
-
-Vector3 normalized(Vector3 v) {
-    v.normalize();
-    return v;
-}
+const double twoPi = 2 * kPi;
 
 struct Candidates {
     double t[4];
@@ -73,8 +68,8 @@ Candidates sphereCandidates(const Point3& p, const Vector3& d) {
 HitRecord sphereRecord(const Point3& p, const Vector3& d, double t, int) {
     const Point3 hit = p + t * d;
     const double u = std::atan2(hit.y, hit.x) / twoPi + 0.5;
-    const double v = (pi - std::acos(2 * hit.z)) / pi;
-    return HitRecord(t, u, v, hit, normalized(hit - Point3(0, 0, 0)));
+    const double v = (kPi - std::acos(2 * hit.z)) / kPi;
+    return HitRecord(t, u, v, hit, (hit - Point3(0, 0, 0)).normalised());
 }
 
 // Pieces 0 to 2: entering through the face of that axis; 3 to 5: leaving through it.
@@ -151,7 +146,7 @@ HitRecord cylinderRecord(const Point3& p, const Vector3& d, double t, int piece)
     const Point3 hit = p + t * d;
     if (piece == 0) {
         const double u = std::atan2(hit.z, hit.x) / twoPi + 0.5;
-        return HitRecord(t, u, hit.y + 0.5, hit, normalized(Vector3(2 * hit.x, 0, 2 * hit.z)));
+        return HitRecord(t, u, hit.y + 0.5, hit, Vector3(2 * hit.x, 0, 2 * hit.z).normalised());
     }
     const Vector3 n = hit.y > 0 ? Vector3(0, 1, 0) : Vector3(0, -1, 0);
     return HitRecord(t, hit.x + 0.5, hit.z + 0.5, hit, n);
@@ -186,7 +181,7 @@ HitRecord coneRecord(const Point3& p, const Vector3& d, double t, int piece) {
     if (piece == 0) {
         const double alpha = std::atan2(hit.z, hit.x);
         return HitRecord(t, alpha / twoPi, hit.y + 0.5, hit,
-                         normalized(Vector3(std::cos(alpha), 0.5, std::sin(alpha))));
+                         Vector3(std::cos(alpha), 0.5, std::sin(alpha)).normalised());
     }
     return HitRecord(t, hit.x + 0.5, hit.z + 0.5, hit, Vector3(0, -1, 0));
 }

@@ -6,13 +6,13 @@
 #include <FL/gl.h>
 #include <GL/glu.h>
 
+#include "math/Constants.h"
 #include "ui/Redraw.h"
 #include "shapes/ShapeRequest.h"
 #include "shapesmode/ShapesPanel.h"
 
 namespace {
-const double pi = 3.141592653589793;
-const double halfPi = 1.5707963267948966;
+const double halfPi = kPi / 2;
 }  // namespace
 
 ShapesUI::~ShapesUI() { delete shape; }
@@ -69,8 +69,8 @@ void ShapesUI::draw() {
         default:
             break;
     }
-    const double theta = panel->xRotation->value() * pi / 180;
-    const double phi = panel->yRotation->value() * pi / 180 - halfPi;
+    const double theta = panel->xRotation->value() * kPi / 180;
+    const double phi = panel->yRotation->value() * kPi / 180 - halfPi;
     gluLookAt(3.5 * std::cos(phi) * std::cos(theta), 3.5 * std::sin(phi),
               3.5 * std::cos(phi) * std::sin(theta), 0, 0, 0, 0, 1, 0);
     if (shape) shape->draw();

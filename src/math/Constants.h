@@ -1,0 +1,4 @@
+#pragma once
+
+// The circle constant, to the last digit a double holds.
+constexpr double kPi = 3.141592653589793;
