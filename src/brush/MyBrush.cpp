@@ -60,11 +60,7 @@ void MyBrush::buildMask() { mask = ::buildMask(brushType(), radius()); }
 
 void MyBrush::brushDab() { ::brushDab(image(), mouseCurrent, radius(), mask, flow(), colour()); }
 
-void MyBrush::putPixel(Point2 p) { ::putPixel(image(), p, colour()); }
-
 void MyBrush::drawLine() { ::drawLine(image(), mouseDown, mouseCurrent, radius(), colour(), polygon); }
-
-void MyBrush::drawThinLine() { ::drawThinLine(image(), mouseDown, mouseCurrent, colour()); }
 
 void MyBrush::drawCircle() { ::drawCircle(image(), mouseDown, mouseCurrent, radius(), colour()); }
 

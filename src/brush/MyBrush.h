@@ -31,9 +31,7 @@ public:
 
     void buildMask();
     void brushDab();
-    void putPixel(Point2 p);
     void drawLine();
-    void drawThinLine();
     void drawCircle();
     void fillPolygon();
     void filterRegion();

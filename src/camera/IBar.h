@@ -74,7 +74,6 @@ private:
     void applyDrag();
     Vector3 pivotOffset(const Camera& cam, double distance) const;
     IBarGeometry geometryFor(const Camera& cam, double distance) const;
-    Point3 handleMarker(const IBarGeometry& g, int which) const;
 
     Camera* camera;
     double pickTolerance = 0.02;

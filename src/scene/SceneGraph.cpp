@@ -91,8 +91,7 @@ Subgraph* SubgraphTable::find(const std::string& name) const {
 }
 
 Subgraph* SubgraphTable::insert(const std::string& name, std::unique_ptr<Subgraph> subgraph) {
-    firstIndex_.emplace(name, names_.size());
-    names_.push_back(name);
+    firstIndex_.emplace(name, subgraphs_.size());
     subgraphs_.push_back(std::move(subgraph));
     return subgraphs_.back().get();
 }

@@ -62,11 +62,8 @@ public:
     // The first subgraph with exactly this name, or null.
     Subgraph* find(const std::string& name) const;
     Subgraph* insert(const std::string& name, std::unique_ptr<Subgraph> subgraph);
-    std::size_t size() const { return names_.size(); }
-    const std::string& name(std::size_t i) const { return names_[i]; }
 
 private:
-    std::vector<std::string> names_;
     std::vector<std::unique_ptr<Subgraph>> subgraphs_;
     // Position of the first subgraph of each name: scenes may declare very many.
     std::unordered_map<std::string, std::size_t> firstIndex_;
