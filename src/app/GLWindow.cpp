@@ -7,36 +7,33 @@ GLWindow::GLWindow(int x, int y, int w, int h) : Fl_Gl_Window(x, y, w, h) {
     inDraw = false;
     currentModeId = -1;
     currentMode = nullptr;
-    UIInterface* modes[] = {brushPanel.mode(),     shapesPanel.mode(),       cameraPanel.mode(),
-                            sceneviewPanel.mode(), intersectionPanel.mode(), interactivePanel.mode(),
-                            renderingPanel.mode()};
-    for (UIInterface* mode : modes) mode->resize(w, h);
+    for (const ModeEntry& entry : modeEntries()) entry.mode->resize(w, h);
 }
 
 GLWindow::~GLWindow() {
     if (theGLWindow == this) theGLWindow = nullptr;
 }
 
+std::array<GLWindow::ModeEntry, 7> GLWindow::modeEntries() {
+    return {{
+        {brushPanel.window, brushPanel.mode()},
+        {shapesPanel.window, shapesPanel.mode()},
+        {cameraPanel.window, cameraPanel.mode()},
+        {intersectionPanel.window, intersectionPanel.mode()},
+        {sceneviewPanel.window, sceneviewPanel.mode()},
+        {interactivePanel.window, interactivePanel.mode()},
+        {renderingPanel.window, renderingPanel.mode()},
+    }};
+}
+
 void GLWindow::setMode(int id) {
     if (id == currentModeId) return;
-    Fl_Double_Window* windows[] = {brushPanel.window,     shapesPanel.window,       cameraPanel.window,
-                                   sceneviewPanel.window, intersectionPanel.window, interactivePanel.window,
-                                   renderingPanel.window};
-    for (Fl_Double_Window* window : windows) window->hide();
+    const std::array<ModeEntry, 7> entries = modeEntries();
+    for (const ModeEntry& entry : entries) entry.window->hide();
     currentModeId = id;
     currentMode = nullptr;
-    struct Entry {
-        Fl_Double_Window* window;
-        UIInterface* mode;
-    };
-    const Entry entries[] = {
-        {brushPanel.window, brushPanel.mode()},         {shapesPanel.window, shapesPanel.mode()},
-        {cameraPanel.window, cameraPanel.mode()},       {intersectionPanel.window, intersectionPanel.mode()},
-        {sceneviewPanel.window, sceneviewPanel.mode()}, {interactivePanel.window, interactivePanel.mode()},
-        {renderingPanel.window, renderingPanel.mode()},
-    };
-    if (id >= 6 && id <= 12) {
-        const Entry& entry = entries[id - 6];
+    if (id >= LabModeBrush && id <= LabModeRendering) {
+        const ModeEntry& entry = entries[id - LabModeBrush];
         entry.window->show();
         currentMode = entry.mode;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <FL/Fl_Gl_Window.H>
 
 #include "brush/BrushPanel.h"
@@ -10,6 +12,17 @@
 #include "sceneview/SceneviewPanel.h"
 #include "shapesmode/ShapesPanel.h"
 #include "ui/Redraw.h"
+
+// Ids of the Lab menu's modes, in menu order; any other id shows no mode.
+enum LabMode {
+    LabModeBrush = 6,
+    LabModeShapes,
+    LabModeCamera,
+    LabModeIntersection,
+    LabModeSceneview,
+    LabModeInteractive,
+    LabModeRendering
+};
 
 // The shared OpenGL canvas: hands drawing and events to the current mode.
 class GLWindow : public Fl_Gl_Window {
@@ -27,6 +40,13 @@ public:
     int modeId() const { return currentModeId; }
 
 private:
+    struct ModeEntry {
+        Fl_Double_Window* window;
+        UIInterface* mode;
+    };
+    // Every mode with its control window, in the Lab menu's order.
+    std::array<ModeEntry, 7> modeEntries();
+
     bool inDraw = false;
     int currentModeId = -1;
     UIInterface* currentMode = nullptr;

@@ -7,12 +7,8 @@
 #include "ui/ImageIO.h"
 #include "brush/BmpWriter.h"
 
-namespace {
-const int kBrushModeId = 6;
-}
-
 void GLWindow::openImage(const char* path) {
-    if (currentModeId != kBrushModeId) {
+    if (currentModeId != LabModeBrush) {
         fl_alert("Must be in brush mode to open image");
         return;
     }

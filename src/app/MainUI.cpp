@@ -35,7 +35,7 @@ void screenshotCallback(Fl_Widget* widget, void*) {
 
 void exitCallback(Fl_Widget*, void*) { std::exit(0); }
 
-template <int Id>
+template <LabMode Id>
 void labCallback(Fl_Widget* widget, void*) {
     mainUIOf(widget)->glWindow->setMode(Id);
 }
@@ -47,13 +47,13 @@ Fl_Menu_Item menuTable[] = {
     {"Exit", 0, exitCallback, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
     {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
     {"Lab", 0, nullptr, nullptr, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},
-    {"Brush", 0, labCallback<6>, nullptr, FL_MENU_RADIO, FL_NORMAL_LABEL, 0, 14, 0},
-    {"Shapes", 0, labCallback<7>, nullptr, FL_MENU_RADIO, FL_NORMAL_LABEL, 0, 14, 0},
-    {"Camera", 0, labCallback<8>, nullptr, FL_MENU_RADIO, FL_NORMAL_LABEL, 0, 14, 0},
-    {"Intersection", 0, labCallback<9>, nullptr, FL_MENU_RADIO, FL_NORMAL_LABEL, 0, 14, 0},
-    {"Sceneview", 0, labCallback<10>, nullptr, FL_MENU_RADIO, FL_NORMAL_LABEL, 0, 14, 0},
-    {"Interactive", 0, labCallback<11>, nullptr, FL_MENU_RADIO, FL_NORMAL_LABEL, 0, 14, 0},
-    {"Rendering", 0, labCallback<12>, nullptr, FL_MENU_RADIO, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Brush", 0, labCallback<LabModeBrush>, nullptr, FL_MENU_RADIO, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Shapes", 0, labCallback<LabModeShapes>, nullptr, FL_MENU_RADIO, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Camera", 0, labCallback<LabModeCamera>, nullptr, FL_MENU_RADIO, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Intersection", 0, labCallback<LabModeIntersection>, nullptr, FL_MENU_RADIO, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Sceneview", 0, labCallback<LabModeSceneview>, nullptr, FL_MENU_RADIO, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Interactive", 0, labCallback<LabModeInteractive>, nullptr, FL_MENU_RADIO, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Rendering", 0, labCallback<LabModeRendering>, nullptr, FL_MENU_RADIO, FL_NORMAL_LABEL, 0, 14, 0},
     {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
     {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
 };
