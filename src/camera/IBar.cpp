@@ -27,11 +27,11 @@ int handleOnSegment(int segment, double t, double horizon) {
         case 4:
             return 7 - static_cast<int>(std::trunc(-3 * t));
         default:
-            if (t < horizon / 2 - 0.05) return 3;
-            if (t < horizon / 2 + 0.05) return 17;
-            if (t < horizon) return 8;
-            if (t < (horizon + 1) / 2) return 18;
-            return 13;
+            if (t < horizon / 2 - 0.05) return TopStem;
+            if (t < horizon / 2 + 0.05) return StemTick;
+            if (t < horizon) return Pivot;
+            if (t < (horizon + 1) / 2) return StemBelowMiddle;
+            return BottomStem;
     }
 }
 

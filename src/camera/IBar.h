@@ -20,6 +20,52 @@ struct IBarGeometry {
     double horizon = 0.5;
 };
 
+// The parts of the I a press can grab. Each arm is cut in thirds, numbered like
+// the points: the top-left arm 0 (outer end) to 2 (by the stem), the top-right
+// 4 (by the stem) to 6 (outer end), the bottom arms 10-12 and 14-16 likewise, the
+// middle bar 7 to 9. The stem is T, its tick, the pivot above the middle bar, the
+// stretch below it, and B.
+enum IBarHandle {
+    NoHandle = -1,
+    TopLeftOuter = 0,
+    TopLeftMiddle,
+    TopLeftInner,
+    TopStem,
+    TopRightInner,
+    TopRightMiddle,
+    TopRightOuter,
+    MiddleLeft,
+    Pivot,
+    MiddleRight,
+    BottomLeftOuter,
+    BottomLeftMiddle,
+    BottomLeftInner,
+    BottomStem,
+    BottomRightInner,
+    BottomRightMiddle,
+    BottomRightOuter,
+    StemTick,
+    StemBelowMiddle
+};
+
+// What a drag does to the camera. The top and bottom arms keep kinds of their
+// own where they do the same thing, so a drag still tells which arm was taken.
+enum IBarDragKind {
+    NoDrag = 0,
+    DragPan,
+    DragZoom,
+    DragSpin,
+    DragShiftCentreX,
+    DragOrbitSideways,
+    DragShiftCentreYTop,
+    DragOrbitUpDownTop,
+    DragShiftCentreYBottom,
+    DragOrbitUpDownBottom,
+    DragAspect,
+    DragSkew,
+    DragDistance
+};
+
 // An on-screen camera manipulator: a letter I standing at the camera's focus
 // point whose parts pan, zoom, spin, orbit, dolly and shear the bound camera.
 // Positions passed in are canvas pixels with y growing downwards.

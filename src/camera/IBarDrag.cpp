@@ -16,41 +16,41 @@ struct HandleAction {
 
 HandleAction actionFor(int handle, bool shift) {
     switch (handle) {
-        case 0:
-        case 10:
-            return {4, false};
-        case 1:
-            return {6, false};
-        case 11:
-            return {8, false};
-        case 2:
-        case 4:
-        case 12:
-        case 14:
-            return {12, false};
-        case 5:
-            return {7, false};
-        case 15:
-            return {9, false};
-        case 6:
-        case 16:
-            return {5, false};
-        case 3:
-            return {3, false};
-        case 13:
-            return {3, true};
-        case 7:
-            return {2, true};
-        case 9:
-            return {2, false};
-        case 8:
-            return {1, false};
-        case 18:
-            return {1, true};
-        case 17:
-            return {shift ? 11 : 1, false};
+        case TopLeftOuter:
+        case BottomLeftOuter:
+            return {DragShiftCentreX, false};
+        case TopLeftMiddle:
+            return {DragShiftCentreYTop, false};
+        case BottomLeftMiddle:
+            return {DragShiftCentreYBottom, false};
+        case TopLeftInner:
+        case TopRightInner:
+        case BottomLeftInner:
+        case BottomRightInner:
+            return {DragDistance, false};
+        case TopRightMiddle:
+            return {DragOrbitUpDownTop, false};
+        case BottomRightMiddle:
+            return {DragOrbitUpDownBottom, false};
+        case TopRightOuter:
+        case BottomRightOuter:
+            return {DragOrbitSideways, false};
+        case TopStem:
+            return {DragSpin, false};
+        case BottomStem:
+            return {DragSpin, true};
+        case MiddleLeft:
+            return {DragZoom, true};
+        case MiddleRight:
+            return {DragZoom, false};
+        case Pivot:
+            return {DragPan, false};
+        case StemBelowMiddle:
+            return {DragPan, true};
+        case StemTick:
+            return {shift ? DragSkew : DragPan, false};
         default:
-            return {0, false};
+            return {NoDrag, false};
     }
 }
 
@@ -61,6 +61,130 @@ const double kMaxZoomRadians = kPi - 0.0001;
 void setClampedViewAngle(Camera& camera, double radians) {
     camera.setZoom(std::clamp(radians, kMinZoomRadians, kMaxZoomRadians) * 180.0 / kPi);
 }
+
+// On screen, the line a handle's drag ratio is measured across: its direction and anchor.
+struct Guide {
+    Vector3 direction;
+    Point3 anchor;
+};
+
+Guide guideFor(int handle, const Point3* p, const Matrix4& m) {
+    auto screen = [&m](const Point3& q) { return flat(m * q); };
+    switch (handle) {
+        case TopLeftOuter:
+        case TopLeftMiddle:
+        case TopLeftInner:
+            return {screen(p[3]) - screen(p[0]), screen(p[3])};
+        case TopRightInner:
+        case TopRightMiddle:
+        case TopRightOuter:
+            return {screen(p[6]) - screen(p[3]), screen(p[3])};
+        case TopStem:
+        case BottomStem:
+            return {screen(p[3]) - screen(p[13]), screen(p[handle])};
+        case MiddleLeft:
+        case Pivot:
+        case MiddleRight:
+        case StemBelowMiddle:
+            return {screen(p[9]) - screen(p[7]),
+                    handle == StemBelowMiddle ? screen(p[8]) : screen(lerp(p[7], p[9], 0.5))};
+        case BottomLeftOuter:
+        case BottomLeftMiddle:
+        case BottomLeftInner:
+            return {screen(p[13]) - screen(p[10]), screen(p[13])};
+        case BottomRightInner:
+        case BottomRightMiddle:
+        case BottomRightOuter:
+            return {screen(p[16]) - screen(p[13]), screen(p[13])};
+        default:  // the tick
+            return {screen(p[3]) - screen(p[8]), screen(p[8])};
+    }
+}
+
+// What one step of a drag reads: the press and current mouse positions, their
+// difference and its signed length, the guide's ratio (when the mouse is not on
+// the guide's anchor line), tan of half the view angle, and the focus distance.
+struct DragStep {
+    Point3 press;
+    Point3 current;
+    Vector3 delta;
+    double s;
+    double ratio;
+    bool ratioUsable;
+    double t;
+    double d;
+    int axis;
+    int handle;
+};
+
+void pan(Camera& camera, const DragStep& step) {
+    const double k = step.t * step.d;
+    if (step.axis == 1 || step.axis == 3) camera.moveRight(-step.delta.x * k);
+    if (step.axis == 2 || step.axis == 3) camera.moveUp(-step.delta.y * k);
+}
+
+void zoom(Camera& camera, const DragStep& step) {
+    if (step.ratioUsable) setClampedViewAngle(camera, 2 * std::atan(step.ratio * step.t));
+}
+
+void spin(Camera& camera, const DragStep& step) {
+    const double a = std::atan2(step.current.y, step.current.x);
+    const double offset = step.handle == TopStem ? -kPi / 2 : kPi / 2;
+    camera.rotateAroundFocus(2, -(a + offset), step.d);
+}
+
+void shiftCentreX(Camera& camera, const DragStep& step) {
+    camera.moveRight(step.t * step.d * step.s);
+    const Point3 cop = camera.getCenterOfProjection();
+    camera.setCenterOfProjection(Point3(cop.x - step.s, cop.y, cop.z));
+}
+
+void orbitSideways(Camera& camera, const DragStep& step) {
+    camera.rotateAroundFocus(1, step.s * kPi / 2, step.d);
+}
+
+void shiftCentreY(Camera& camera, const DragStep& step) {
+    camera.moveUp(camera.getAspectRatio() * step.s * step.d * step.t);
+    const Point3 cop = camera.getCenterOfProjection();
+    camera.setCenterOfProjection(Point3(cop.x, cop.y - step.s, cop.z));
+}
+
+void orbitUpDown(Camera& camera, const DragStep& step) {
+    camera.rotateAroundFocus(0, -step.s * kPi / 2, step.d);
+}
+
+void stretchAspect(Camera& camera, const DragStep& step) {
+    if (step.ratioUsable) camera.setAspectRatio(camera.getAspectRatio() * step.ratio);
+}
+
+void skew(Camera& camera, const DragStep& step) { camera.setSkew(camera.getSkew() + step.delta.x); }
+
+// Sideways zooms, up and down moves along the view, both together is a dolly zoom.
+void changeDistance(Camera& camera, const DragStep& step) {
+    const double d = step.d;
+    const double e = 2 * std::fabs(step.press.y - step.current.y);
+    // Moving down shortens the distance towards (but never to) the eye; up lengthens it.
+    const double newDistance =
+        step.current.y < step.press.y ? d * std::max(1 - e / 2, 0.01 * d) : (2 * e + 1) * d;
+    if (step.axis == 1) {
+        if (step.ratioUsable) {
+            const double angle = camera.getViewAngle() * step.ratio;
+            if (angle < kMinZoomRadians) {
+                camera.setZoom(0.005729577951308233);
+            } else if (angle > kPi - 0.001) {
+                camera.setZoom(179.94270422048695);
+            } else {
+                camera.setZoom(angle * 180.0 / kPi);
+            }
+        }
+    } else if (step.axis == 2) {
+        camera.moveForward(newDistance - d);
+    } else if (step.axis == 3) {
+        // Dolly zoom: the focus plane keeps its size on screen.
+        camera.setZoom(2 * std::atan(step.t * d / newDistance) * 180.0 / kPi);
+        camera.moveForward(-(newDistance - d));
+    }
+}
 }  // namespace
 
 bool IBar::press(int x, int y, bool shift) {
@@ -69,28 +193,28 @@ bool IBar::press(int x, int y, bool shift) {
     pressPoint = toNdc(x, y);
     dragAxis = 0;
     cameraCentric = false;
-    handle = -1;
-    dragMode = 0;
+    handle = NoHandle;
+    dragMode = NoDrag;
     const Pick found = pick(pressPoint);
     if (found.distance <= pickTolerance) handle = found.handle;
     const HandleAction action = actionFor(handle, shift);
     dragMode = action.dragMode;
     cameraCentric = action.cameraCentric;
-    return handle != -1;
+    return handle != NoHandle;
 }
 
 void IBar::drag(int x, int y, bool shift) {
     currentPoint = toNdc(x, y);
-    if (handle == -1) return;
+    if (handle == NoHandle) return;
     const double dx = std::fabs(currentPoint.x - pressPoint.x);
     const double dy = std::fabs(currentPoint.y - pressPoint.y);
-    if (shift && dragMode >= 4 && dragMode <= 9) dragAxis = 3;
+    if (shift && dragMode >= DragShiftCentreX && dragMode <= DragOrbitUpDownBottom) dragAxis = 3;
     // The axis is decided once the motion clearly favours one direction.
     if (dragAxis == 0 && (dy + 0.009 < dx || dx + 0.009 < dy)) {
         dragAxis = dy + 0.002 < dx ? 1 : 2;
-        if (!shift && (dragMode == 12 || dragMode == 1)) dragAxis = 3;
+        if (!shift && (dragMode == DragDistance || dragMode == DragPan)) dragAxis = 3;
     }
-    if (dragAxis != 0 && shift && dragMode == 11) dragMode = dragAxis == 2 ? 10 : 11;
+    if (dragAxis != 0 && shift && dragMode == DragSkew) dragMode = dragAxis == 2 ? DragAspect : DragSkew;
     applyDrag();
 }
 
@@ -98,18 +222,18 @@ void IBar::release(int x, int y, bool) {
     currentPoint = toNdc(x, y);
     if (cameraCentric) {
         // Applying the drag in reverse moves the camera the other way.
-        if (dragMode == 1 || dragMode == 2) std::swap(currentPoint, pressPoint);
-        if (dragMode == 3) currentPoint.x = -currentPoint.x;
+        if (dragMode == DragPan || dragMode == DragZoom) std::swap(currentPoint, pressPoint);
+        if (dragMode == DragSpin) currentPoint.x = -currentPoint.x;
     }
     applyDrag();
-    handle = -1;
-    dragMode = 0;
+    handle = NoHandle;
+    dragMode = NoDrag;
     dragAxis = 0;
 }
 
 void IBar::applyDrag() {
     // A handle left by hover alone has no snapshot of its own to start from.
-    if (handle == -1 || dragMode == 0) return;
+    if (handle == NoHandle || dragMode == NoDrag) return;
     const Vector3 delta = currentPoint - pressPoint;
     double s = length2d(delta);
     if ((std::fabs(delta.y) >= std::fabs(delta.x) ? delta.y : delta.x) < 0) s = -s;
@@ -118,128 +242,55 @@ void IBar::applyDrag() {
     // press and current positions, not on the path.
     camera->copyFrom(dragSnapshot.camera);
     const IBarGeometry geometry = buildGeometry();
-    const Point3* p = geometry.p;
-    const Matrix4 m = screenMatrix(*camera);
-    auto screen = [&m](const Point3& q) { return flat(m * q); };
-
-    Vector3 g;
-    Point3 c;
-    switch (handle) {
-        case 0:
-        case 1:
-        case 2:
-            g = screen(p[3]) - screen(p[0]);
-            c = screen(p[3]);
-            break;
-        case 4:
-        case 5:
-        case 6:
-            g = screen(p[6]) - screen(p[3]);
-            c = screen(p[3]);
-            break;
-        case 3:
-        case 13:
-            g = screen(p[3]) - screen(p[13]);
-            c = screen(p[handle]);
-            break;
-        case 7:
-        case 8:
-        case 9:
-        case 18:
-            g = screen(p[9]) - screen(p[7]);
-            c = handle == 18 ? screen(p[8]) : screen(lerp(p[7], p[9], 0.5));
-            break;
-        case 10:
-        case 11:
-        case 12:
-            g = screen(p[13]) - screen(p[10]);
-            c = screen(p[13]);
-            break;
-        case 14:
-        case 15:
-        case 16:
-            g = screen(p[16]) - screen(p[13]);
-            c = screen(p[13]);
-            break;
-        default:  // 17, the tick
-            g = screen(p[3]) - screen(p[8]);
-            c = screen(p[8]);
-            break;
-    }
-    g.normalize();
-    const double ratio = dot2d(g, pressPoint - c) / dot2d(g, currentPoint - c);
-    // The mouse on the line through c across g gives no ratio; the camera then stays as pressed.
-    const bool ratioUsable = std::isfinite(ratio);
-
-    const double t = std::tan(camera->getViewAngle() / 2);
-    const double d = focusDistance;
+    Guide guide = guideFor(handle, geometry.p, screenMatrix(*camera));
+    guide.direction.normalize();
+    const double ratio = dot2d(guide.direction, pressPoint - guide.anchor) /
+                         dot2d(guide.direction, currentPoint - guide.anchor);
+    // The mouse on the line through the anchor across the guide gives no ratio; the camera then stays as
+    // pressed.
+    const DragStep step{pressPoint,
+                        currentPoint,
+                        delta,
+                        s,
+                        ratio,
+                        std::isfinite(ratio),
+                        std::tan(camera->getViewAngle() / 2),
+                        focusDistance,
+                        dragAxis,
+                        handle};
     switch (dragMode) {
-        case 1: {
-            const double k = t * d;
-            if (dragAxis == 1 || dragAxis == 3) camera->moveRight(-delta.x * k);
-            if (dragAxis == 2 || dragAxis == 3) camera->moveUp(-delta.y * k);
+        case DragPan:
+            pan(*camera, step);
             break;
-        }
-        case 2:
-            if (ratioUsable) setClampedViewAngle(*camera, 2 * std::atan(ratio * t));
+        case DragZoom:
+            zoom(*camera, step);
             break;
-        case 3: {
-            const double a = std::atan2(currentPoint.y, currentPoint.x);
-            const double offset = handle == 3 ? -kPi / 2 : kPi / 2;
-            camera->rotateAroundFocus(2, -(a + offset), d);
+        case DragSpin:
+            spin(*camera, step);
             break;
-        }
-        case 4: {
-            camera->moveRight(t * d * s);
-            const Point3 cop = camera->getCenterOfProjection();
-            camera->setCenterOfProjection(Point3(cop.x - s, cop.y, cop.z));
+        case DragShiftCentreX:
+            shiftCentreX(*camera, step);
             break;
-        }
-        case 5:
-            camera->rotateAroundFocus(1, s * kPi / 2, d);
+        case DragOrbitSideways:
+            orbitSideways(*camera, step);
             break;
-        case 6:
-        case 8: {
-            camera->moveUp(camera->getAspectRatio() * s * d * t);
-            const Point3 cop = camera->getCenterOfProjection();
-            camera->setCenterOfProjection(Point3(cop.x, cop.y - s, cop.z));
+        case DragShiftCentreYTop:
+        case DragShiftCentreYBottom:
+            shiftCentreY(*camera, step);
             break;
-        }
-        case 7:
-        case 9:
-            camera->rotateAroundFocus(0, -s * kPi / 2, d);
+        case DragOrbitUpDownTop:
+        case DragOrbitUpDownBottom:
+            orbitUpDown(*camera, step);
             break;
-        case 10:
-            if (ratioUsable) camera->setAspectRatio(camera->getAspectRatio() * ratio);
+        case DragAspect:
+            stretchAspect(*camera, step);
             break;
-        case 11:
-            camera->setSkew(camera->getSkew() + delta.x);
+        case DragSkew:
+            skew(*camera, step);
             break;
-        case 12: {
-            const double e = 2 * std::fabs(pressPoint.y - currentPoint.y);
-            // Moving down shortens the distance towards (but never to) the eye; up lengthens it.
-            const double newDistance =
-                currentPoint.y < pressPoint.y ? d * std::max(1 - e / 2, 0.01 * d) : (2 * e + 1) * d;
-            if (dragAxis == 1) {
-                if (ratioUsable) {
-                    const double angle = camera->getViewAngle() * ratio;
-                    if (angle < kMinZoomRadians) {
-                        camera->setZoom(0.005729577951308233);
-                    } else if (angle > kPi - 0.001) {
-                        camera->setZoom(179.94270422048695);
-                    } else {
-                        camera->setZoom(angle * 180.0 / kPi);
-                    }
-                }
-            } else if (dragAxis == 2) {
-                camera->moveForward(newDistance - d);
-            } else if (dragAxis == 3) {
-                // Dolly zoom: the focus plane keeps its size on screen.
-                camera->setZoom(2 * std::atan(t * d / newDistance) * 180.0 / kPi);
-                camera->moveForward(-(newDistance - d));
-            }
+        case DragDistance:
+            changeDistance(*camera, step);
             break;
-        }
         default:
             break;
     }
