@@ -22,7 +22,7 @@ const char* const reportPath = "../intersections.txt";
 void vertex(const Point3& p) { glVertex3d(p.x, p.y, p.z); }
 }  // namespace
 
-IntersectionUI::~IntersectionUI() { delete shape; }
+IntersectionUI::~IntersectionUI() = default;
 
 void IntersectionUI::resize(int w, int h) {
     width = w;
@@ -32,20 +32,19 @@ void IntersectionUI::resize(int w, int h) {
 int IntersectionUI::handle(int) { return 0; }
 
 void IntersectionUI::setShapeType(int index) {
-    delete shape;
-    shape = nullptr;
+    shape.reset();
     switch (index) {
         case 0:
-            shape = new Sphere(5);
+            shape = std::make_unique<Sphere>(5);
             break;
         case 1:
-            shape = new Cone(20, 1);
+            shape = std::make_unique<Cone>(20, 1);
             break;
         case 2:
-            shape = new Cylinder(20, 1);
+            shape = std::make_unique<Cylinder>(20, 1);
             break;
         case 3:
-            shape = new Cube(1);
+            shape = std::make_unique<Cube>(1);
             break;
         default:
             break;

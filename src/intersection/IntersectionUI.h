@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "ui/UIInterface.h"
 #include "shapes/HitRecord.h"
 #include "shapes/Shape.h"
@@ -27,12 +29,12 @@ public:
 
     // The ray from the panel: start s = q - 2d and unit direction d, so q lies at t = 2; end q + 2d.
     void currentRay(Point3& start, Vector3& direction, Point3* end = nullptr) const;
-    const Shape* currentShape() const { return shape; }
+    const Shape* currentShape() const { return shape.get(); }
 
     IntersectionPanel* panel = nullptr;
 
 private:
     int width = 0;
     int height = 0;
-    Shape* shape = nullptr;
+    std::unique_ptr<Shape> shape;
 };

@@ -46,20 +46,20 @@ bool limitTessellation(int type, int& first, int& second) {
     return true;
 }
 
-Shape* makeShape(int type, int first, int second) {
+std::unique_ptr<Shape> makeShape(int type, int first, int second) {
     switch (type) {
         case sphereType:
-            return new Sphere(first);
+            return std::make_unique<Sphere>(first);
         case coneType:
-            return new Cone(first, second);
+            return std::make_unique<Cone>(first, second);
         case cylinderType:
-            return new Cylinder(first, second);
+            return std::make_unique<Cylinder>(first, second);
         case cubeType:
-            return new Cube(first);
+            return std::make_unique<Cube>(first);
         case moebiusType:
-            return new MoebiusStrip(first, second);
+            return std::make_unique<MoebiusStrip>(first, second);
         case cowType:
-            return new Cow();
+            return std::make_unique<Cow>();
         default:
             return nullptr;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "shapes/Shape.h"
 
 // Shape types as the Shapes mode numbers them.
@@ -20,5 +22,5 @@ double requestedTriangles(int type, int first, int second);
 // 0..maxTessellationInput. Returns true when it changed something.
 bool limitTessellation(int type, int& first, int& second);
 
-// A new shape of the given type (null for an unknown type); the caller owns it.
-Shape* makeShape(int type, int first, int second);
+// A new shape of the given type, null for an unknown type.
+std::unique_ptr<Shape> makeShape(int type, int first, int second);

@@ -15,7 +15,7 @@ namespace {
 const double halfPi = kPi / 2;
 }  // namespace
 
-ShapesUI::~ShapesUI() { delete shape; }
+ShapesUI::~ShapesUI() = default;
 
 // Only stores the size: there may be no GL context yet, and every draw sets its own viewport.
 void ShapesUI::resize(int w, int h) {
@@ -26,8 +26,7 @@ void ShapesUI::resize(int w, int h) {
 int ShapesUI::handle(int) { return 0; }
 
 void ShapesUI::rebuildShape() {
-    delete shape;
-    shape = nullptr;
+    shape.reset();
     const int type = panel->shapeType->value();
     int first = truncateToInt(panel->firstParameter->value());
     int second = truncateToInt(panel->secondParameter->value());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "ui/UIInterface.h"
 #include "shapes/Shape.h"
 
@@ -19,12 +21,12 @@ public:
 
     // Replaces the shape with one built from the panel's current type and tessellation.
     void rebuildShape();
-    const Shape* currentShape() const { return shape; }
+    const Shape* currentShape() const { return shape.get(); }
 
     ShapesPanel* panel = nullptr;
 
 private:
     int width = 0;
     int height = 0;
-    Shape* shape = nullptr;
+    std::unique_ptr<Shape> shape;
 };
