@@ -7,7 +7,7 @@
 #include <FL/Fl_Double_Window.H>
 
 #include "interactive/InteractiveUI.h"
-#include "sceneview/StatusOutput.h"
+#include "ui/StatusOutput.h"
 
 // The "Interactive UI" control window and the mode it drives.
 class InteractivePanel {

@@ -5,7 +5,7 @@
 
 #include "ui/Redraw.h"
 #include "interactive/InteractivePanel.h"
-#include "sceneview/SceneLoadStatus.h"
+#include "ui/SceneLoadStatus.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <FL/Fl_Double_Window.H>
 
 #include "sceneview/SceneviewUI.h"
-#include "sceneview/StatusOutput.h"
+#include "ui/StatusOutput.h"
 
 // The "Sceneview UI" control window and the mode it drives.
 class SceneviewPanel {

@@ -5,7 +5,7 @@
 
 #include "ui/Redraw.h"
 #include "camera/IBarMouse.h"
-#include "sceneview/SceneLoadStatus.h"
+#include "ui/SceneLoadStatus.h"
 #include "sceneview/SceneviewPanel.h"
 
 namespace {
