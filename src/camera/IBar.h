@@ -48,8 +48,8 @@ enum IBarHandle {
     StemBelowMiddle
 };
 
-// What a drag does to the camera. The top and bottom arms keep kinds of their
-// own where they do the same thing, so a drag still tells which arm was taken.
+// What a drag does to the camera. The middle thirds of the top and bottom arms
+// do the same thing under kinds of their own, which getDragMode reports.
 enum IBarDragKind {
     NoDrag = 0,
     DragPan,
