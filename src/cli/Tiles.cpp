@@ -1,6 +1,5 @@
 #include "cli/Tiles.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -64,17 +63,26 @@ private:
 
 const char* const bandTag = " lab-render band ";
 
+// "A<sep>B" of two plain counts.
+bool parsePair(const std::string& text, char separator, long& a, long& b) {
+    const auto at = text.find(separator);
+    return at != std::string::npos && parseCount(text.substr(0, at), a) && parseCount(text.substr(at + 1), b);
+}
+
 // "K/N of WxH: RENDER" after the tag.
 bool parseBandComment(const std::string& text, PartHeader& header) {
-    int index = 0, count = 0, width = 0, height = 0, used = 0;
-    if (std::sscanf(text.c_str(), "%d/%d of %dx%d:%n", &index, &count, &width, &height, &used) != 4 ||
-        used == 0)
+    const auto colon = text.find(':');
+    const auto of = text.find(" of ");
+    long index = 0, count = 0, width = 0, height = 0;
+    if (colon == std::string::npos || of == std::string::npos || of > colon ||
+        !parsePair(text.substr(0, of), '/', index, count) ||
+        !parsePair(text.substr(of + 4, colon - of - 4), 'x', width, height))
         return false;
-    header.band.index = index;
-    header.band.count = count;
-    header.fullWidth = width;
-    header.fullHeight = height;
-    header.render = text.substr(static_cast<std::size_t>(used));
+    header.band.index = static_cast<int>(index);
+    header.band.count = static_cast<int>(count);
+    header.fullWidth = static_cast<int>(width);
+    header.fullHeight = static_cast<int>(height);
+    header.render = text.substr(colon + 1);
     if (!header.render.empty() && header.render[0] == ' ') header.render.erase(0, 1);
     return true;
 }
