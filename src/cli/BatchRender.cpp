@@ -1,17 +1,21 @@
 #include "cli/BatchRender.h"
 
 #include <GL/gl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "cli/HeadlessGL.h"
 #include "cli/ImageWriter.h"
 #include "cli/Options.h"
 #include "cli/Progress.h"
+#include "cli/Tiles.h"
 #include "rendering/ParallelTracer.h"
 #include "scene/Scene.h"
 
@@ -40,21 +44,23 @@ bool readable(const std::string& path, std::string& reason) {
     return true;
 }
 
-}  // namespace
+// What parts of one picture must agree on besides its size: the renderer,
+// its settings and the scene file's contents (FNV-1a of its bytes).
+std::string bandRenderDescription(const BatchOptions& o) {
+    std::ifstream in(o.scenePath, std::ios::binary);
+    std::uint64_t hash = 0xCBF29CE484222325ULL;
+    for (auto it = std::istreambuf_iterator<char>(in); it != std::istreambuf_iterator<char>(); ++it)
+        hash = (hash ^ static_cast<unsigned char>(*it)) * 0x100000001B3ULL;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    std::string text = renderTypeName(o.type);
+    if (o.type == BatchRenderType::path)
+        text += ", " + std::to_string(o.samples) + " samples, seed " + std::to_string(o.seed);
+    return text + ", scene " + hex;
+}
 
-int runBatchRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                   bool showProgress) {
-    const ParseResult parsed = parseArguments(args);
-    if (parsed.outcome == ParseResult::showHelp) {
-        out << usageText();
-        return 0;
-    }
-    if (parsed.outcome == ParseResult::failed) {
-        err << "lab-render: " << parsed.error << " (see lab-render --help)\n";
-        return 2;
-    }
-    const BatchOptions& o = parsed.options;
-
+// One scene into one picture, or into one band of it with --tile.
+int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, bool showProgress) {
     Scene scene;
     std::string reason;
     if (!readable(o.scenePath, reason) || !scene.load(o.scenePath)) {
@@ -63,10 +69,13 @@ int runBatchRender(const std::vector<std::string>& args, std::ostream& out, std:
         return 1;
     }
 
-    std::vector<unsigned char> image(static_cast<size_t>(o.width) * o.height * 3, 0);
+    // A band renders only its own rows, into a buffer of just those rows.
+    const BandRows band = bandRows(o.height, o.tile.index, o.tile.count);
+    const int rows = band.end - band.first;
+    std::vector<unsigned char> image(static_cast<size_t>(o.width) * rows * 3, 0);
     RenderSummary summary;
     summary.width = o.width;
-    summary.height = o.height;
+    summary.height = rows;
     summary.type = o.type;
     summary.threads =
         o.type == BatchRenderType::scanline ? 1 : (o.threads > 0 ? o.threads : defaultThreads());
@@ -96,6 +105,8 @@ int runBatchRender(const std::vector<std::string>& args, std::ostream& out, std:
         settings.samples = o.samples;
         settings.seed = o.seed;
         settings.progress = drawProgress;
+        settings.rowBegin = o.height - band.end;  // the tracers count rows from the bottom
+        settings.rowEnd = o.height - band.first;
         if (o.type == BatchRenderType::ray)
             parallelRayTrace(scene, o.width, o.height, image.data(), settings);
         else
@@ -104,10 +115,58 @@ int runBatchRender(const std::vector<std::string>& args, std::ostream& out, std:
     summary.seconds = secondsSince(start);
     if (showProgress) err << "\n";
 
-    if (!writeImage(o.outputPath, o.format, o.width, o.height, image, reason)) {
+    std::string bandText;
+    bool written = false;
+    if (o.tile.count > 0) {
+        PartHeader part;
+        part.band = o.tile;
+        part.fullWidth = o.width;
+        part.fullHeight = o.height;
+        part.render = bandRenderDescription(o);
+        written = writeFileBytes(o.outputPath, encodePart(part, image), reason);
+        bandText = "band " + std::to_string(o.tile.index) + "/" + std::to_string(o.tile.count) + " of " +
+                   std::to_string(o.width) + "x" + std::to_string(o.height) + ", ";
+    } else {
+        written = writeImage(o.outputPath, o.format, o.width, o.height, image, reason);
+    }
+    if (!written) {
         err << "lab-render: " << reason << "\n";
         return 1;
     }
-    out << o.outputPath << ": " << summaryLine(summary) << "\n";
+    out << o.outputPath << ": " << bandText << summaryLine(summary) << "\n";
     return 0;
+}
+
+}  // namespace
+
+int runBatchRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   bool showProgress) {
+    const ParseResult parsed = parseArguments(args);
+    if (parsed.outcome == ParseResult::showHelp) {
+        out << usageText();
+        return 0;
+    }
+    if (parsed.outcome == ParseResult::failed) {
+        err << "lab-render: " << parsed.error << " (see lab-render --help)\n";
+        return 2;
+    }
+    const BatchOptions& o = parsed.options;
+    if (!o.outputIsFolder) return renderScene(o, out, err, showProgress);
+
+    // Several scenes: each into DIR/NAME.png, carrying on past failures.
+    struct stat folder;
+    const bool found = ::stat(o.outputPath.c_str(), &folder) == 0;
+    if (!found || !S_ISDIR(folder.st_mode)) {
+        const int why = found ? ENOTDIR : errno;
+        err << "lab-render: cannot write into \"" << o.outputPath << "\": " << std::strerror(why) << "\n";
+        return 1;
+    }
+    int status = 0;
+    for (const std::string& path : o.scenePaths) {
+        BatchOptions one = o;
+        one.scenePath = path;
+        one.outputPath = folderOutputPath(o.outputPath, path);
+        if (renderScene(one, out, err, showProgress) != 0) status = 1;
+    }
+    return status;
 }

@@ -157,6 +157,10 @@ bool writeImage(const std::string& path, ImageFormat format, int width, int heig
         error = "cannot encode the image for \"" + path + "\"";
         return false;
     }
+    return writeFileBytes(path, bytes, error);
+}
+
+bool writeFileBytes(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error) {
     if (path.empty() || path.back() == '/') {
         error = "cannot write \"" + path + "\": not a file name";
         return false;

@@ -12,6 +12,9 @@
 bool writeImage(const std::string& path, ImageFormat format, int width, int height,
                 const std::vector<unsigned char>& bottomUpRgb, std::string& error);
 
+// The same temporary-name-and-rename write for bytes already encoded.
+bool writeFileBytes(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error);
+
 // The encoded file contents, without touching the file system.
 std::vector<unsigned char> encodeImage(ImageFormat format, int width, int height,
                                        const std::vector<unsigned char>& bottomUpRgb);

@@ -67,6 +67,14 @@ bool formatFromPath(const std::string& path, ImageFormat& format) {
     return true;
 }
 
+std::string folderOutputPath(const std::string& folder, const std::string& scenePath) {
+    const auto slash = scenePath.find_last_of('/');
+    std::string name = slash == std::string::npos ? scenePath : scenePath.substr(slash + 1);
+    const auto dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) name.erase(dot);
+    return folder + name + ".png";
+}
+
 const char* renderTypeName(BatchRenderType type) {
     switch (type) {
         case BatchRenderType::scanline:
@@ -115,7 +123,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             inlineValue = true;
         }
         static const char* const known[] = {"-o",        "--output",  "--type", "--size",
-                                            "--threads", "--samples", "--seed"};
+                                            "--threads", "--samples", "--seed", "--tile"};
         bool isKnown = false;
         for (const char* k : known) isKnown = isKnown || name == k;
         if (!isKnown) return fail("unknown option '" + name + "'");
@@ -127,7 +135,10 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         long number = 0;
         if (name == "-o" || name == "--output") {
             if (value.empty()) return fail("option '" + name + "' needs a file name");
-            if (!formatFromPath(value, o.format))
+            o.outputIsFolder = value.back() == '/';
+            if (o.outputIsFolder)
+                o.format = ImageFormat::png;
+            else if (!formatFromPath(value, o.format))
                 return fail("output '" + value + "' must end in .png, .bmp or .ppm");
             o.outputPath = value;
             sawOutput = true;
@@ -158,18 +169,42 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             if (!parseSeed(value, o.seed))
                 return fail("bad --seed '" + value + "': use a number from 0 to " +
                             std::to_string(std::numeric_limits<std::uint64_t>::max()));
+        } else if (name == "--tile") {
+            if (!parseBand(value, o.tile))
+                return fail("bad --tile '" + value + "': use K/N, band K of N counted from 0");
         }
     }
 
     if (positional.empty()) return fail("no scene file given");
-    if (positional.size() > 1) return fail("more than one scene file given ('" + positional[1] + "')");
     if (!sawOutput) return fail("no output file given (-o OUT.png|OUT.bmp|OUT.ppm)");
+    if (positional.size() > 1 && !o.outputIsFolder)
+        return fail("more than one scene file given ('" + positional[1] +
+                    "'): use -o DIR/ to write each to DIR/NAME.png");
+    if (o.tile.count > 0) {
+        if (o.type == BatchRenderType::scanline) return fail("--tile works with --type ray or path");
+        if (o.outputIsFolder || o.format != ImageFormat::ppm)
+            return fail("--tile writes one band as a .ppm part: use -o PART.ppm");
+        if (o.tile.count > o.height)
+            return fail("bad --tile '" + std::to_string(o.tile.index) + "/" + std::to_string(o.tile.count) +
+                        "': at most " + std::to_string(o.height) + " bands, one a row");
+    }
+    // Two scenes of the same name would overwrite each other's picture.
+    for (size_t i = 0; o.outputIsFolder && i < positional.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (folderOutputPath(o.outputPath, positional[i]) ==
+                folderOutputPath(o.outputPath, positional[j]))
+                return fail("'" + positional[j] + "' and '" + positional[i] + "' would both be written to '" +
+                            folderOutputPath(o.outputPath, positional[i]) + "'");
     o.scenePath = positional[0];
+    o.scenePaths = positional;
     return result;
 }
 
 std::string usageText() {
     return "Usage: lab-render SCENE.sc -o OUT.(png|bmp|ppm) [options]\n"
+           "       lab-render SCENE.sc... -o DIR/ [options]\n"
+           "       lab-render SCENE.sc -o PART.ppm --tile K/N [options]\n"
+           "       lab-render merge PART.ppm... -o OUT.(png|bmp|ppm)\n"
            "\n"
            "Renders a scene file without a window, with the same renderers as the\n"
            "Rendering mode of graphics-lab.\n"
@@ -178,6 +213,9 @@ std::string usageText() {
            "                     .png, .bmp (24-bit) or .ppm (binary P6). The file is\n"
            "                     written under a temporary name and renamed when\n"
            "                     complete, so a failed run leaves nothing behind.\n"
+           "                     With DIR/ (ending in '/', the folder must exist) each\n"
+           "                     scene is written to DIR/NAME.png; a scene that fails\n"
+           "                     is reported and the others are still rendered.\n"
            "  --type TYPE        scanline (OpenGL, off-screen), ray (default) or path\n"
            "  --size WxH         image size in pixels, default 256x256; each side from\n"
            "                     2 to 8192\n"
@@ -186,6 +224,9 @@ std::string usageText() {
            "  --seed N           path tracer seed, default 1; every pixel draws from its\n"
            "                     own stream derived from it, so the image depends on the\n"
            "                     seed only, not on the number of threads\n"
+           "  --tile K/N         render only band K (from 0, the top one) of N bands of\n"
+           "                     rows into a .ppm part; lab-render merge puts the parts\n"
+           "                     together, byte for byte the picture of one run\n"
            "  -h, --help         show this text\n"
            "\n"
            "Options also take the form --option=VALUE. A progress bar is shown on\n"

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/Tiles.h"
+
 // The renderer a batch run uses; the values are the scene's render type numbers.
 enum class BatchRenderType { scanline = 0, ray = 1, path = 2 };
 
@@ -19,6 +21,11 @@ struct BatchOptions {
     int threads = 0;    // 0: one per core
     int samples = 128;  // path tracer samples at the primary hit
     std::uint64_t seed = 1;
+    // Several scenes: scenePath is the first. With -o DIR/ each scene is
+    // written to DIR/NAME.png (see folderOutputPath).
+    std::vector<std::string> scenePaths;
+    bool outputIsFolder = false;
+    Band tile;  // --tile K/N; count 0: the whole picture
 };
 
 struct ParseResult {
@@ -35,6 +42,9 @@ ParseResult parseArguments(const std::vector<std::string>& args);
 bool formatFromPath(const std::string& path, ImageFormat& format);
 
 const char* renderTypeName(BatchRenderType type);
+
+// DIR/NAME.png for the scene file DIR/.../NAME.sc, folder ending in '/'.
+std::string folderOutputPath(const std::string& folder, const std::string& scenePath);
 
 // The text printed by --help.
 std::string usageText();

@@ -7,6 +7,7 @@
 
 #include "cli/BatchRender.h"
 #include "cli/ImageWriter.h"
+#include "cli/Merge.h"
 
 namespace {
 
@@ -21,5 +22,8 @@ void interrupted(int signal) {
 int main(int argc, char** argv) {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, interrupted);
     std::vector<std::string> args(argv + 1, argv + argc);
+    // A scene file called "merge" is still reachable as ./merge.
+    if (!args.empty() && args[0] == "merge")
+        return runMerge(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
     return runBatchRender(args, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
 }

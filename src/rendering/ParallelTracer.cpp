@@ -23,19 +23,22 @@ std::uint64_t mix(std::uint64_t z) {
     return z ^ (z >> 31);
 }
 
-// Runs renderRow(y) for every row on `threads` workers (rows handed out in
-// order, one at a time) while the calling thread reports progress.
+// Runs renderRow(y) for every row of the band on `threads` workers (rows
+// handed out in order, one at a time) while the calling thread reports progress.
 template <typename RowFn>
 void runRows(int height, const ParallelRenderSettings& settings, RowFn renderRow) {
-    const int workers = std::max(1, std::min(settings.threads, height));
-    std::atomic<int> nextRow{0};
+    const int first = std::clamp(settings.rowBegin, 0, height);
+    const int end = settings.rowEnd > 0 ? std::clamp(settings.rowEnd, first, height) : height;
+    const int rows = end - first;
+    const int workers = std::max(1, std::min(settings.threads, rows));
+    std::atomic<int> nextRow{first};
     std::atomic<int> rowsDone{0};
     std::mutex mutex;
     std::condition_variable finished;
     int running = workers;
 
     auto work = [&] {
-        for (int y; (y = nextRow.fetch_add(1)) < height;) {
+        for (int y; (y = nextRow.fetch_add(1)) < end;) {
             renderRow(y);
             rowsDone.fetch_add(1);
         }
@@ -51,7 +54,7 @@ void runRows(int height, const ParallelRenderSettings& settings, RowFn renderRow
         while (!done) {
             if (settings.progress) {
                 lock.unlock();
-                settings.progress(static_cast<double>(rowsDone.load()) / height);
+                settings.progress(rows > 0 ? static_cast<double>(rowsDone.load()) / rows : 1.0);
                 lock.lock();
             }
             done = finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return running == 0; });
@@ -84,7 +87,7 @@ void parallelRayTrace(Scene& scene, int width, int height, unsigned char* buffer
     const Scene& shared = scene;
     const PrimaryRays rays(shared);
     runRows(height, settings, [&](int y) {
-        unsigned char* out = buffer + static_cast<size_t>(y) * width * 3;
+        unsigned char* out = buffer + static_cast<size_t>(y - std::max(settings.rowBegin, 0)) * width * 3;
         for (int x = 0; x < width; ++x) {
             const Color3 colour = shadeRay(shared, rays.origin(), rays.direction(x, y), 0);
             *out++ = colorByte(colour.r);
@@ -101,7 +104,7 @@ void parallelPathTrace(Scene& scene, int width, int height, unsigned char* buffe
     const Scene& shared = scene;
     const PrimaryRays rays(shared);
     runRows(height, settings, [&](int y) {
-        unsigned char* out = buffer + static_cast<size_t>(y) * width * 3;
+        unsigned char* out = buffer + static_cast<size_t>(y - std::max(settings.rowBegin, 0)) * width * 3;
         for (int x = 0; x < width; ++x) {
             Random15 random(pixelStreamSeed(settings.seed, x, y, width));
             const Color3 colour =

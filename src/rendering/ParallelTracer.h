@@ -14,6 +14,12 @@ struct ParallelRenderSettings {
     // pixel's own random stream is derived.
     int samples = 128;
     std::uint64_t seed = 1;
+    // Only rows [rowBegin, rowEnd) of the full image (row 0 at the bottom, as
+    // the tracers count), written to a buffer of just those rows. Pixels keep
+    // their full-image rays and random streams, so a band has the very bytes
+    // of the same rows of a whole render. rowEnd 0: up to the top.
+    int rowBegin = 0;
+    int rowEnd = 0;
     // Called on the calling thread about ten times a second and once at the
     // end with the fraction of rows done.
     std::function<void(double)> progress;

@@ -36,6 +36,14 @@ TEST(Options, EveryOptionInBothForms) {
     EXPECT_EQ(parse({"s.sc", "-o", "x.PPM"}).options.format, ImageFormat::ppm);
     // After "--" a name that starts with a dash is still the scene.
     EXPECT_EQ(parse({"-o", "x.png", "--", "-odd.sc"}).options.scenePath, "-odd.sc");
+    // Several scenes go to a folder, each as NAME.png.
+    const ParseResult folder = parse({"a.sc", "b/c.x.sc", "-o", "pics/"});
+    ASSERT_EQ(folder.outcome, ParseResult::run) << folder.error;
+    EXPECT_EQ(folder.options.scenePaths, (std::vector<std::string>{"a.sc", "b/c.x.sc"}));
+    EXPECT_TRUE(folder.options.outputIsFolder);
+    EXPECT_EQ(folderOutputPath("pics/", "b/c.x.sc"), "pics/c.x.png");
+    EXPECT_EQ(folderOutputPath("pics/", ".sc"), "pics/.sc.png");
+    EXPECT_EQ(parse({"a.sc", "-o", "p.ppm", "--tile", "2/3"}).options.tile.index, 2);
 }
 
 TEST(Options, HelpStopsParsing) {
@@ -71,6 +79,14 @@ TEST(Options, BadArgumentsGiveOneLineErrors) {
         {{"a.sc", "-o", "x.png", "--samples", "0"}, "bad --samples"},
         {{"a.sc", "-o", "x.png", "--seed", "-1"}, "bad --seed"},
         {{"a.sc", "-o", "x.png", "--seed", "18446744073709551616"}, "bad --seed"},
+        {{"a.sc", "-o", "x.ppm", "--tile", "4/4"}, "bad --tile '4/4'"},
+        {{"a.sc", "-o", "x.ppm", "--tile", "1"}, "bad --tile"},
+        {{"a.sc", "-o", "x.ppm", "--tile", "0/9", "--size", "8x8"}, "at most 8 bands"},
+        {{"a.sc", "-o", "x.png", "--tile", "0/2"}, "use -o PART.ppm"},
+        {{"a.sc", "-o", "dir/", "--tile", "0/2"}, "use -o PART.ppm"},
+        {{"a.sc", "-o", "x.ppm", "--tile", "0/2", "--type", "scanline"},
+         "--tile works with --type ray or path"},
+        {{"a.sc", "x/a.sc", "-o", "dir/"}, "'a.sc' and 'x/a.sc' would both be written to 'dir/a.png'"},
     };
     for (const Case& c : cases) {
         const ParseResult r = parseArguments(c.args);
@@ -84,8 +100,8 @@ TEST(Options, BadArgumentsGiveOneLineErrors) {
 
 TEST(Options, UsageNamesEveryOption) {
     const std::string usage = usageText();
-    for (const char* option :
-         {"-o", "--type", "scanline", "--size", "--threads", "--samples", "--seed", "--help"})
+    for (const char* option : {"-o", "--type", "scanline", "--size", "--threads", "--samples", "--seed",
+                               "--tile", "merge", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

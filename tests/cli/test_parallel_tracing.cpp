@@ -52,6 +52,27 @@ TEST_F(ParallelTracing, PathTraceDependsOnTheSeedAndNotOnTheThreads) {
     EXPECT_NE(std::count(one.begin(), one.end(), 0), static_cast<long>(one.size()));
 }
 
+// A band written to a buffer of its own rows holds the bytes of those rows in
+// the whole image: pixels keep their full-image rays and random streams.
+TEST_F(ParallelTracing, ABandHasTheBytesOfItsRowsInTheWholeImage) {
+    const int first = 7, end = 19;
+    for (int type : {1, 2}) {
+        const std::vector<unsigned char> whole = parallel(type, 3, 9);
+        std::vector<unsigned char> band(static_cast<size_t>(end - first) * W * 3, 7);
+        ParallelRenderSettings settings;
+        settings.threads = 2;
+        settings.seed = 9;
+        settings.samples = 8;
+        settings.rowBegin = first;
+        settings.rowEnd = end;
+        if (type == 1)
+            parallelRayTrace(scene, W, H, band.data(), settings);
+        else
+            parallelPathTrace(scene, W, H, band.data(), settings);
+        EXPECT_TRUE(std::equal(band.begin(), band.end(), whole.begin() + first * W * 3)) << type;
+    }
+}
+
 TEST_F(ParallelTracing, PixelStreamsDifferFromPixelToPixelAndSeedToSeed) {
     EXPECT_NE(pixelStreamSeed(1, 0, 0, W), pixelStreamSeed(1, 1, 0, W));
     EXPECT_NE(pixelStreamSeed(1, 0, 1, W), pixelStreamSeed(1, 1, 0, W));
