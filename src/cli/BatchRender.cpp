@@ -6,13 +6,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "cli/HeadlessGL.h"
-#include "cli/ImageWriter.h"
+#include "rendering/ImageWriter.h"
 #include "cli/Options.h"
 #include "cli/Progress.h"
-#include "rendering/ParallelTracer.h"
+#include "rendering/RenderDriver.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -21,11 +20,6 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-int defaultThreads() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
 // The parser treats an unopenable file as an empty one; a batch user is
@@ -69,7 +63,7 @@ int runBatchRender(const std::vector<std::string>& args, std::ostream& out, std:
     summary.height = o.height;
     summary.type = o.type;
     summary.threads =
-        o.type == BatchRenderType::scanline ? 1 : (o.threads > 0 ? o.threads : defaultThreads());
+        o.type == BatchRenderType::scanline ? 1 : (o.threads > 0 ? o.threads : defaultRenderThreads());
     summary.samples = o.samples;
 
     const Clock::time_point start = Clock::now();
@@ -91,15 +85,14 @@ int runBatchRender(const std::vector<std::string>& args, std::ostream& out, std:
         glFinish();
         drawProgress(1.0);
     } else {
-        ParallelRenderSettings settings;
-        settings.threads = summary.threads;
-        settings.samples = o.samples;
-        settings.seed = o.seed;
-        settings.progress = drawProgress;
-        if (o.type == BatchRenderType::ray)
-            parallelRayTrace(scene, o.width, o.height, image.data(), settings);
-        else
-            parallelPathTrace(scene, o.width, o.height, image.data(), settings);
+        RenderJob job;
+        job.type = o.type == BatchRenderType::ray ? TraceType::ray : TraceType::path;
+        job.width = o.width;
+        job.height = o.height;
+        job.threads = summary.threads;
+        job.samples = o.samples;
+        job.seed = o.seed;
+        renderRows(scene, job, image.data(), drawProgress);
     }
     summary.seconds = secondsSince(start);
     if (showProgress) err << "\n";

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/BatchRender.h"
-#include "cli/ImageWriter.h"
+#include "rendering/ImageWriter.h"
 
 namespace {
 

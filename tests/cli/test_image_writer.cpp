@@ -5,7 +5,7 @@
 
 #include "CliFixtures.h"
 #include "app/ImageIO.h"
-#include "cli/ImageWriter.h"
+#include "rendering/ImageWriter.h"
 
 namespace {
 
