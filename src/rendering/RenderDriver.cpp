@@ -54,7 +54,12 @@ void stopAllAtExit() {
 }
 void registerDriver(RenderDriver* driver) {
     static std::once_flag atExit;
-    std::call_once(atExit, [] { std::atexit(stopAllAtExit); });
+    std::call_once(atExit, [] {
+        // Built before the handler is registered, so they outlive its run at exit.
+        registryMutex();
+        runningDrivers();
+        std::atexit(stopAllAtExit);
+    });
     const std::lock_guard<std::mutex> lock(registryMutex());
     runningDrivers().push_back(driver);
 }
