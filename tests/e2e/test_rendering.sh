@@ -2,7 +2,7 @@
 # The Rendering mode: starting without a scene; a sample scene rendered three ways
 # through the start button, each type keeping its own image, shown only while Width
 # and Height match it; the image saved and read back; an image larger than the canvas
-# scaled to fit it.
+# scaled to fit it; Exit during a render.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/rendering_lib.sh"
 e2e_start "$1"
@@ -85,4 +85,13 @@ wait_status "Ending rendering" 120
 screenshot large
 [ "$(canvas_pixel 799 101 "$E2E_OUT/large.png")" != "214,204,178" ] || fail "the large image does not reach the canvas's right edge"
 [ "$(canvas_pixel 400 97 "$E2E_OUT/large.png")" = "214,204,178" ] || fail "the large image is not scaled to fit"
+
+# "Exit" during a long render ends the program cleanly, its workers stopped first.
+choose_type 2
+start_button
+wait_status "Starting rendering$(seed_note 2)" 20
+menu_pick "File IO" 3
+wait_until 30 bash -c "! kill -0 $APP_PID" || fail "the program kept running after Exit"
+wait "$APP_PID" || fail "the program did not exit cleanly"
+APP_PID=""
 e2e_pass
