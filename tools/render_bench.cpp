@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "rendering/RenderDriver.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -26,6 +27,15 @@ void writePpm(const std::string& path, int w, int h, const std::vector<unsigned 
     for (int y = h - 1; y >= 0; --y)
         std::fwrite(&rgb[static_cast<size_t>(y) * w * 3], 1, static_cast<size_t>(w) * 3, f);
     std::fclose(f);
+}
+
+// One worker: the figures are per core.
+void renderOnOneCore(Scene& scene, TraceType type, int size, std::vector<unsigned char>& image) {
+    RenderJob job;
+    job.type = type;
+    job.width = job.height = size;
+    job.threads = 1;
+    renderRows(scene, job, image.data());
 }
 
 std::string baseName(const std::string& path) {
@@ -62,13 +72,13 @@ int main(int argc, char** argv) {
         }
         std::vector<unsigned char> image(static_cast<size_t>(size) * size * 3);
         auto start = std::chrono::steady_clock::now();
-        scene.render(1, size, size, image.data());
+        renderOnOneCore(scene, TraceType::ray, size, image);
         const double raySeconds = seconds(start);
         if (!out.empty()) writePpm(out + "/" + baseName(file) + "_ray.ppm", size, size, image);
 
         std::vector<unsigned char> pathImage(static_cast<size_t>(pathSize) * pathSize * 3);
         start = std::chrono::steady_clock::now();
-        scene.render(2, pathSize, pathSize, pathImage.data());
+        renderOnOneCore(scene, TraceType::path, pathSize, pathImage);
         const double pathSeconds = seconds(start);
         if (!out.empty()) writePpm(out + "/" + baseName(file) + "_path.ppm", pathSize, pathSize, pathImage);
 

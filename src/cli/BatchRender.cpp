@@ -9,14 +9,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "cli/HeadlessGL.h"
-#include "cli/ImageWriter.h"
+#include "rendering/ImageWriter.h"
 #include "cli/Options.h"
 #include "cli/Progress.h"
 #include "cli/Tiles.h"
-#include "rendering/ParallelTracer.h"
+#include "rendering/RenderDriver.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -25,11 +24,6 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-int defaultThreads() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
 // The parser treats an unopenable file as an empty one; a batch user is
@@ -78,7 +72,7 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
     summary.height = rows;
     summary.type = o.type;
     summary.threads =
-        o.type == BatchRenderType::scanline ? 1 : (o.threads > 0 ? o.threads : defaultThreads());
+        o.type == BatchRenderType::scanline ? 1 : (o.threads > 0 ? o.threads : defaultRenderThreads());
     summary.samples = o.samples;
 
     const Clock::time_point start = Clock::now();
@@ -100,17 +94,16 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
         glFinish();
         drawProgress(1.0);
     } else {
-        ParallelRenderSettings settings;
-        settings.threads = summary.threads;
-        settings.samples = o.samples;
-        settings.seed = o.seed;
-        settings.progress = drawProgress;
-        settings.rowBegin = o.height - band.end;  // the tracers count rows from the bottom
-        settings.rowEnd = o.height - band.first;
-        if (o.type == BatchRenderType::ray)
-            parallelRayTrace(scene, o.width, o.height, image.data(), settings);
-        else
-            parallelPathTrace(scene, o.width, o.height, image.data(), settings);
+        RenderJob job;
+        job.type = o.type == BatchRenderType::ray ? TraceType::ray : TraceType::path;
+        job.width = o.width;
+        job.height = o.height;
+        job.threads = summary.threads;
+        job.samples = o.samples;
+        job.seed = o.seed;
+        job.rowBegin = o.height - band.end;  // the tracers count rows from the bottom
+        job.rowEnd = o.height - band.first;
+        renderRows(scene, job, image.data(), drawProgress);
     }
     summary.seconds = secondsSince(start);
     if (showProgress) err << "\n";

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/ImageWriter.h"
+#include "rendering/ImageWriter.h"
 #include "cli/Options.h"
 #include "cli/Tiles.h"
 

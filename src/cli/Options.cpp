@@ -44,28 +44,7 @@ bool parseSeed(const std::string& text, std::uint64_t& seed) {
     return true;
 }
 
-std::string lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 }  // namespace
-
-bool formatFromPath(const std::string& path, ImageFormat& format) {
-    const auto dot = path.find_last_of("./");
-    if (dot == std::string::npos || path[dot] != '.') return false;
-    const std::string ext = lower(path.substr(dot + 1));
-    if (ext == "png")
-        format = ImageFormat::png;
-    else if (ext == "bmp")
-        format = ImageFormat::bmp;
-    else if (ext == "ppm")
-        format = ImageFormat::ppm;
-    else
-        return false;
-    return true;
-}
 
 std::string folderOutputPath(const std::string& folder, const std::string& scenePath) {
     const auto slash = scenePath.find_last_of('/');

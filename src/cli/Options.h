@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "cli/Tiles.h"
+#include "rendering/ImageWriter.h"
 
 // The renderer a batch run uses; the values are the scene's render type numbers.
 enum class BatchRenderType { scanline = 0, ray = 1, path = 2 };
-
-enum class ImageFormat { png, bmp, ppm };
 
 struct BatchOptions {
     std::string scenePath;
@@ -37,9 +36,6 @@ struct ParseResult {
 
 // Parses the arguments after the program name. Accepts "--opt VALUE" and "--opt=VALUE".
 ParseResult parseArguments(const std::vector<std::string>& args);
-
-// The format chosen by the output name's extension (case-insensitive); false when unknown.
-bool formatFromPath(const std::string& path, ImageFormat& format);
 
 const char* renderTypeName(BatchRenderType type);
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cli/BatchRender.h"
-#include "cli/ImageWriter.h"
 #include "cli/Merge.h"
+#include "rendering/ImageWriter.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include <cmath>
 
 #include "math/Matrix3.h"
-#include "rendering/RenderHook.h"
 #include "rendering/Tracing.h"
 #include "scene/Scene.h"
 
@@ -35,11 +34,6 @@ Matrix3 localFrame(const Vector3& n) {
 unsigned char gammaByte(float c) {
     const float corrected = static_cast<float>(std::pow(static_cast<double>(c), 0.45454545454545453));
     return colorByte(corrected);
-}
-
-Random15& sharedPathRandom() {
-    static Random15 random;
-    return random;
 }
 
 Color3 samplePath(const Scene& scene, const Point3& o, const Vector3& d, int depth, Random15& random,
@@ -105,31 +99,4 @@ Color3 samplePath(const Scene& scene, const Point3& o, const Vector3& d, int dep
         }
     }
     return sum * (1.0f / static_cast<float>(samples));
-}
-
-Color3 Scene::tracePath(const Point3& origin, const Vector3& direction, int depth) {
-    return samplePath(*this, origin, direction, depth, sharedPathRandom());
-}
-
-void Scene::pathTrace(int width, int height, unsigned char* buffer) {
-    setImageSize(width, height);
-    if (const Subgraph* root = findSubgraph("root"))
-        grid.buildFrom(*root);
-    else
-        grid.clear();
-    const PrimaryRays rays(*this);
-    const double pixels = static_cast<double>(width) * height;
-    unsigned char* out = buffer;
-    for (int y = 0; y < height; ++y) {
-        if (!renderEnabled) break;
-        for (int x = 0; x < width; ++x) {
-            const Color3 colour = tracePath(rays.origin(), rays.direction(x, y), 0);
-            *out++ = gammaByte(colour.r);
-            *out++ = gammaByte(colour.g);
-            *out++ = gammaByte(colour.b);
-            renderProgress = (static_cast<double>(y) * width + x) / pixels;
-            runRenderEvents();
-        }
-    }
-    renderProgress = 1;
 }

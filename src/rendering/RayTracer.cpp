@@ -1,6 +1,5 @@
 #include <cmath>
 
-#include "rendering/RenderHook.h"
 #include "rendering/Tracing.h"
 #include "scene/Scene.h"
 
@@ -109,26 +108,4 @@ Color3 shadeRay(const Scene& scene, const Point3& o, const Vector3& d, int depth
 
 Color3 Scene::traceRay(const Point3& origin, const Vector3& direction, int depth) {
     return shadeRay(*this, origin, direction, depth);
-}
-
-void Scene::rayTrace(int width, int height, unsigned char* buffer) {
-    setImageSize(width, height);
-    if (const Subgraph* root = findSubgraph("root"))
-        grid.buildFrom(*root);
-    else
-        grid.clear();
-    const PrimaryRays rays(*this);
-    unsigned char* out = buffer;
-    for (int y = 0; y < height; ++y) {
-        if (!renderEnabled) break;
-        for (int x = 0; x < width; ++x) {
-            const Color3 colour = traceRay(rays.origin(), rays.direction(x, y), 0);
-            *out++ = colorByte(colour.r);
-            *out++ = colorByte(colour.g);
-            *out++ = colorByte(colour.b);
-        }
-        renderProgress = static_cast<double>(y) / height;
-        runRenderEvents();
-    }
-    renderProgress = 1;
 }

@@ -1,5 +1,10 @@
 #include "rendering/RenderingPanel.h"
 
+#include <string>
+
+#include <FL/Fl_File_Chooser.H>
+#include <FL/fl_ask.H>
+
 #include "ui/Redraw.h"
 #include "ui/SceneFileChooser.h"
 
@@ -15,6 +20,20 @@ void startCallback(Fl_Widget* widget, void*) {
         panel->ui.startRendering();
     else
         panel->ui.stopRendering();
+}
+
+void saveCallback(Fl_Widget* widget, void*) {
+    RenderingPanel* panel = panelOf(widget);
+    const std::string refusal = panel->ui.saveRefusal();
+    if (!refusal.empty()) {
+        fl_alert("%s", refusal.c_str());
+        return;
+    }
+    const char* name = fl_file_chooser("Image name?", "*.{png,bmp,ppm}", panel->imageFileName.c_str(), 0);
+    if (!name) return;
+    panel->imageFileName = name;  // the chooser's buffer may be reused
+    std::string message;
+    if (!panel->ui.saveImage(panel->imageFileName, message)) fl_alert("%s", message.c_str());
 }
 
 void renderTypeCallback(Fl_Widget*, void*) { requestRedraw(); }
@@ -70,6 +89,9 @@ RenderingPanel::RenderingPanel() {
     start = new Fl_Button(5, 35, 100, 25, "Start rendering");
     start->type(FL_TOGGLE_BUTTON);
     start->callback(startCallback);
+
+    save = new Fl_Button(140, 53, 100, 24, "Save image");
+    save->callback(saveCallback);
 
     window->end();
     progress->minimum(0);

@@ -30,6 +30,8 @@ public:
     Fl_Progress* progress = nullptr;
     Fl_Value_Output* time = nullptr;
     Fl_Button* start = nullptr;
+    Fl_Button* save = nullptr;
     RenderingUI ui;
     std::string sceneFileName = "../data/scenes/quillon.sc";
+    std::string imageFileName = "../data/render.png";
 };

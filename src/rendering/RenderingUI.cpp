@@ -1,13 +1,17 @@
 #include "rendering/RenderingUI.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include <FL/Fl.H>
+#include <FL/Fl_Gl_Window.H>
 #include <FL/gl.h>
 
-#include "app/GLWindow.h"
-#include "rendering/RenderHook.h"
+#include "ui/Redraw.h"
+#include "rendering/ImageWriter.h"
 #include "rendering/RenderingPanel.h"
 
 namespace {
@@ -19,15 +23,6 @@ int millisecondClock() {
     return static_cast<int>(duration_cast<milliseconds>(steady_clock::now() - origin).count());
 }
 
-// The scene whose render is running while windows are shown, for the event hook.
-Scene* runningScene = nullptr;
-
-void runEventLoop() {
-    Fl::check();
-    // Closing every window ends the program, as outside a render: stop at the next row.
-    if (!Fl::first_window() && runningScene) runningScene->renderEnabled = 0;
-}
-
 // The integer part of a typed size, when it is one a render can use.
 bool usableSide(double value, int& side) {
     if (!(value >= 2 && value < RenderingUI::maxImageSide + 1)) return false;
@@ -35,11 +30,25 @@ bool usableSide(double value, int& side) {
     return true;
 }
 
+// LAB_RENDER_THREADS limits the workers (for timing the mode on fewer cores);
+// unset or not a positive number: one per core.
+int workerThreads() {
+    const char* text = std::getenv("LAB_RENDER_THREADS");
+    if (!text) return 0;
+    char* end = nullptr;
+    const long threads = std::strtol(text, &end, 10);
+    return *text && *end == '\0' && threads > 0 && threads <= 1024 ? static_cast<int>(threads) : 0;
+}
+
 }  // namespace
 
 RenderingUI::~RenderingUI() { Fl::remove_timeout(renderTimer, this); }
 
-void RenderingUI::resize(int width, int height) { scene.setImageSize(width, height); }
+void RenderingUI::resize(int width, int height) {
+    canvasWidth = width;
+    canvasHeight = height;
+    scene.setImageSize(width, height);
+}
 
 int RenderingUI::handle(int) { return 0; }
 
@@ -56,29 +65,39 @@ std::vector<unsigned char>* RenderingUI::imageFor(int type) {
     }
 }
 
+const std::vector<unsigned char>* RenderingUI::imageFor(int type) const {
+    return const_cast<RenderingUI*>(this)->imageFor(type);
+}
+
 void RenderingUI::draw() {
     // The inverted background keeps the image's edge visible against the canvas.
     const Color3 bg = scene.getBackground();
-    setup2DDrawing(1 - bg.r, 1 - bg.g, 1 - bg.b, scene.getCamera().getWidth(), scene.getCamera().getHeight());
-    const std::vector<unsigned char>* image = panel ? imageFor(panel->renderType->value()) : nullptr;
+    setup2DDrawing(1 - bg.r, 1 - bg.g, 1 - bg.b, canvasWidth, canvasHeight);
+    const int type = panel ? panel->renderType->value() : -1;
+    const std::vector<unsigned char>* image = imageFor(type);
     int w = 0, h = 0;
     if (image && usableSide(panel->width->value(), w) && usableSide(panel->height->value(), h) &&
+        imageWidths[type] == w && imageHeights[type] == h &&
         image->size() == static_cast<size_t>(w) * h * 3) {
+        // Larger than the canvas: scaled down to fit, the aspect kept.
+        const float scale = std::min({1.0f, static_cast<float>(canvasWidth) / static_cast<float>(w),
+                                      static_cast<float>(canvasHeight) / static_cast<float>(h)});
         glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
         glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-        glPixelZoom(1, 1);
+        glPixelZoom(scale, scale);
         glRasterPos2i(0, 0);
         glDrawPixels(w, h, GL_RGB, GL_UNSIGNED_BYTE, image->data());
+        glPixelZoom(1, 1);
         glPopClientAttrib();
     }
     glPopAttrib();
 }
 
 void RenderingUI::loadScene(const std::string& fileName) {
-    if (isRendering || renderCallActive) {
+    if (isRendering) {
         panel->status->value("Can't load file while rendering\n");
         return;
     }
@@ -90,19 +109,24 @@ void RenderingUI::loadScene(const std::string& fileName) {
     requestRedraw();
 }
 
+std::string RenderingUI::seedNote() const {
+    if (renderingType != 2) return "";
+    const std::string seed = std::to_string(lastSeed);
+    return "\nPath trace seed " + seed + " (lab-render --seed " + seed + " --samples 128)";
+}
+
 void RenderingUI::startRendering() {
-    if (isRendering) return;
-    if (renderCallActive) {
-        // A stopped render is still unwinding inside this event loop; its buffer must stay put.
+    if (isRendering) {
+        // A stopped render's workers are still ending; its buffers must stay put.
         panel->status->value("Can't start rendering while the last render is stopping\n");
         panel->start->value(0);
         return;
     }
-    startTicks = millisecondClock();
-    panel->progress->value(0);
-    panel->progress->redraw();
-    panel->time->value(0);
-
+    if (!scene.isLoaded()) {
+        panel->status->value("No scene loaded");
+        panel->start->value(0);
+        return;
+    }
     int width = 0, height = 0;
     const int type = panel->renderType->value();
     if (!usableSide(panel->width->value(), width) || !usableSide(panel->height->value(), height)) {
@@ -111,53 +135,136 @@ void RenderingUI::startRendering() {
         return;
     }
     std::vector<unsigned char>* image = imageFor(type);
-    if (image) {
-        try {
-            image->resize(static_cast<size_t>(width) * height * 3);
-        } catch (const std::bad_alloc&) {
-            panel->status->value("Can't render: not enough memory for an image of that size\n");
-            panel->start->value(0);
-            return;
-        }
+    if (!image) {
+        panel->start->value(0);
+        return;
     }
+    const bool tracing = type != 0;
+    const size_t bytes = static_cast<size_t>(width) * height * 3;
+    try {
+        // Black from the start: rows not yet traced never show an older image.
+        image->assign(bytes, 0);
+        if (tracing) {
+            traceRows.assign(bytes, 0);
+            rowCopied.assign(static_cast<size_t>(height), 0);
+        }
+    } catch (const std::bad_alloc&) {
+        image->clear();
+        traceRows = {};
+        panel->status->value("Can't render: not enough memory for an image of that size\n");
+        panel->start->value(0);
+        return;
+    }
+    imageWidths[type] = width;
+    imageHeights[type] = height;
+    renderingType = type;
+    if (type == 2) lastSeed = nextSeed++;
 
-    panel->status->value("Starting rendering");
+    startTicks = millisecondClock();
+    panel->progress->value(0);
+    panel->progress->redraw();
+    panel->time->value(0);
+    panel->status->value(("Starting rendering" + seedNote()).c_str());
+    panel->start->label("Stop rendering");
+    panel->save->deactivate();
     isRendering = true;
     Fl::remove_timeout(renderTimer, this);
     Fl::add_timeout(0.1, renderTimer, this);
-    if (!image) {
-        scene.renderProgress = 1;  // nothing to render: let the timer end at once
-        return;
+
+    if (tracing) {
+        RenderJob job;
+        job.type = type == 1 ? TraceType::ray : TraceType::path;
+        job.width = width;
+        job.height = height;
+        job.threads = workerThreads();
+        job.seed = lastSeed;
+        driver.start(scene, job, traceRows.data());
+    } else {
+        // The scanline renderer draws with the canvas's GL context; the button left another one current.
+        Fl_Gl_Window* canvas = theGLWindow;
+        if (canvas && canvas->shown()) canvas->make_current();
+        scene.render(0, width, height, image->data());
     }
-    setRenderEventHook(runEventLoop);
-    // The scanline renderer draws with the canvas's GL context; the button left another one current.
-    Fl_Gl_Window* canvas = theGLWindow;
-    if (type == 0 && canvas && canvas->shown()) canvas->make_current();
-    renderCallActive = true;
-    runningScene = Fl::first_window() ? &scene : nullptr;
-    scene.render(type, width, height, image->data());
-    runningScene = nullptr;
-    renderCallActive = false;
+    requestRedraw();
 }
 
 void RenderingUI::stopRendering() {
-    scene.renderEnabled = 0;
+    if (!isRendering) return;
+    driver.stop();
+    panel->status->value("Ending rendering");
+    panel->start->label("Start rendering");
+}
+
+void RenderingUI::copyFinishedRows() {
+    std::vector<unsigned char>* image = imageFor(renderingType);
+    if (renderingType == 0 || !image || rowCopied.empty()) return;
+    const size_t rowBytes = static_cast<size_t>(imageWidths[renderingType]) * 3;
+    for (size_t y = 0; y < rowCopied.size(); ++y) {
+        if (rowCopied[y] || !driver.rowDone(static_cast<int>(y))) continue;
+        std::memcpy(image->data() + y * rowBytes, traceRows.data() + y * rowBytes, rowBytes);
+        rowCopied[y] = 1;
+    }
+}
+
+void RenderingUI::endRendering() {
+    driver.wait();
+    copyFinishedRows();
+    const bool cut = renderingType != 0 && driver.rowsDone() < driver.rows();
     isRendering = false;
+    traceRows = {};
+    rowCopied = {};
+    if (cut) {
+        // The bar stays where the render stopped, so it does not look finished.
+        const double p = driver.progress();
+        panel->progress->value(static_cast<float>(p));
+        panel->status->value(
+            ("Stopped at " + std::to_string(static_cast<int>(p * 100)) + " %" + seedNote()).c_str());
+    } else {
+        panel->progress->value(1);
+        panel->status->value(("Ending rendering" + seedNote()).c_str());
+    }
+    panel->progress->redraw();
+    panel->start->value(0);
+    panel->start->label("Start rendering");
+    panel->save->activate();
 }
 
 void RenderingUI::renderTimer(void* data) {
     RenderingUI* ui = static_cast<RenderingUI*>(data);
     RenderingPanel* panel = ui->panel;
-    const double p = ui->scene.renderProgress;
     panel->time->value((millisecondClock() - ui->startTicks) / 1000.0);
-    panel->progress->value(static_cast<float>(p));
-    panel->progress->redraw();
-    if (p < 1) {
-        Fl::repeat_timeout(0.05, renderTimer, data);
+    if (ui->driver.finished()) {
+        ui->endRendering();
     } else {
-        ui->isRendering = false;
-        panel->status->value("Ending rendering");
-        panel->start->value(0);
+        ui->copyFinishedRows();
+        panel->progress->value(static_cast<float>(ui->driver.progress()));
+        panel->progress->redraw();
+        Fl::repeat_timeout(0.05, renderTimer, data);
     }
     requestRedraw();
+}
+
+std::string RenderingUI::saveRefusal() const {
+    if (isRendering) return "Can't save the image while rendering";
+    const int type = panel->renderType->value();
+    const std::vector<unsigned char>* image = imageFor(type);
+    if (!image || image->empty()) return "No image to save: render one first";
+    return "";
+}
+
+bool RenderingUI::saveImage(const std::string& fileName, std::string& message) {
+    message = saveRefusal();
+    if (!message.empty()) return false;
+    ImageFormat format = ImageFormat::png;
+    if (!formatFromPath(fileName, format)) {
+        message = "Can't save \"" + fileName + "\": the name must end in .png, .bmp or .ppm";
+        return false;
+    }
+    const int type = panel->renderType->value();
+    std::string reason;
+    if (!writeImage(fileName, format, imageWidths[type], imageHeights[type], *imageFor(type), reason)) {
+        message = "Can't save the image: " + reason;
+        return false;
+    }
+    return true;
 }

@@ -1,15 +1,20 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "rendering/RenderDriver.h"
 #include "ui/UIInterface.h"
 #include "scene/Scene.h"
 
 class RenderingPanel;
 
 // The Rendering mode: renders its own scene into one byte buffer per render
-// type and shows the selected type's buffer in the canvas's lower-left corner.
+// type and shows the selected type's buffer in the canvas's lower-left corner,
+// scaled down to fit when it is larger than the canvas. The tracers run on the
+// render driver's worker threads; a timer on the user-interface thread copies
+// finished rows into the shown buffer and ends the render.
 class RenderingUI : public UIInterface {
 public:
     RenderingUI() = default;
@@ -24,19 +29,44 @@ public:
     void stopRendering();
     static void renderTimer(void* data);
 
+    // Why the selected type's image cannot be saved now, or empty when it can.
+    std::string saveRefusal() const;
+    // Writes the selected type's image at its own size, the format chosen by
+    // the name's extension. False with a message for the user when refused or failed.
+    bool saveImage(const std::string& fileName, std::string& message);
+
     // The buffer that belongs to a render type, or null for another value.
     std::vector<unsigned char>* imageFor(int type);
+    const std::vector<unsigned char>* imageFor(int type) const;
 
     RenderingPanel* panel = nullptr;
     int startTicks = 0;
     bool isRendering = false;
     std::vector<unsigned char> scanlineImage, rayTraceImage, pathTraceImage;
+    // Each type's image size, as rendered.
+    int imageWidths[3] = {0, 0, 0};
+    int imageHeights[3] = {0, 0, 0};
     Scene scene;
-    // True from the start of a render call until it has returned. A stopped
-    // tracer still unwinds (up to a row of pixels) while the event loop runs,
-    // and the scene and its buffer must not change under it until then.
-    bool renderCallActive = false;
+    // Path traces draw each pixel's samples from a stream derived from a seed;
+    // every new path trace takes the next one, so two renders differ.
+    std::uint64_t nextSeed = 1;
+    std::uint64_t lastSeed = 0;
 
     // The largest width or height a render accepts.
     static constexpr int maxImageSide = 16384;
+
+private:
+    void copyFinishedRows();
+    void endRendering();
+    std::string seedNote() const;
+
+    int canvasWidth = 800;
+    int canvasHeight = 600;
+    int renderingType = -1;
+    // The tracers write here; finished rows are copied to the shown image, so
+    // the canvas never reads a row a worker is still writing.
+    std::vector<unsigned char> traceRows;
+    std::vector<unsigned char> rowCopied;
+    // Last, so it stops and joins its workers before the scene and buffers go.
+    RenderDriver driver;
 };

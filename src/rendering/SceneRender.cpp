@@ -1,3 +1,4 @@
+#include "rendering/RenderDriver.h"
 #include "scene/Scene.h"
 
 void Scene::render(int type, int width, int height, unsigned char* buffer) {
@@ -6,7 +7,6 @@ void Scene::render(int type, int width, int height, unsigned char* buffer) {
         return;
     }
     renderProgress = 0;
-    renderEnabled = 1;
     switch (type) {
         case 0:
             renderScanline(width, height, buffer);
@@ -21,4 +21,20 @@ void Scene::render(int type, int width, int height, unsigned char* buffer) {
             break;
     }
     renderProgress = 1;
+}
+
+void Scene::rayTrace(int width, int height, unsigned char* buffer) {
+    RenderJob job;
+    job.type = TraceType::ray;
+    job.width = width;
+    job.height = height;
+    renderRows(*this, job, buffer);
+}
+
+void Scene::pathTrace(int width, int height, unsigned char* buffer) {
+    RenderJob job;
+    job.type = TraceType::path;
+    job.width = width;
+    job.height = height;
+    renderRows(*this, job, buffer);
 }

@@ -9,8 +9,8 @@
 class Scene;
 
 // The pieces of the ray and path tracers that work on one pixel. They read the
-// scene (its grid built already) and change nothing, so batch renderers can
-// call them from several threads at once.
+// scene (its grid built already) and change nothing, so the render driver
+// calls them from several threads at once.
 
 // Primary rays through the pixels of the camera's image, from the eye.
 class PrimaryRays {
@@ -38,7 +38,3 @@ Color3 shadeRay(const Scene& scene, const Point3& origin, const Vector3& directi
 // hit (depth 0) is sampled primarySamples times, deeper hits once.
 Color3 samplePath(const Scene& scene, const Point3& origin, const Vector3& direction, int depth,
                   Random15& random, int primarySamples = 128);
-
-// The generator the Rendering mode's path traces share: never seeded, so its
-// sequence runs on from one render to the next.
-Random15& sharedPathRandom();

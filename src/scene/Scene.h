@@ -65,14 +65,14 @@ public:
     bool pickObject(int px, int py);
     void transformSelected(const Matrix4& D);
 
-    // The three renderers: 0 scanline, 1 ray trace, 2 path trace. The buffer
-    // holds width * height RGB triples, bottom row first.
+    // The three renderers: 0 scanline, 1 ray trace, 2 path trace, each to the
+    // end before returning (the tracers on every core; the path tracer with
+    // seed 1). The buffer holds width * height RGB triples, bottom row first.
     void render(int type, int width, int height, unsigned char* buffer);
     int renderScanline(int width, int height, unsigned char* buffer);
     void rayTrace(int width, int height, unsigned char* buffer);
     Color3 traceRay(const Point3& origin, const Vector3& direction, int depth);
     void pathTrace(int width, int height, unsigned char* buffer);
-    Color3 tracePath(const Point3& origin, const Vector3& direction, int depth);
 
     // The picked node of the flattened root and its own ambient, diffuse and
     // specular colours while it is shown red.
@@ -80,8 +80,6 @@ public:
     float savedColors[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     // Fraction of the current render done, 0 to 1.
     double renderProgress = 0.0;
-    // 1 while a render may go on; clearing it stops the render at the next row.
-    unsigned char renderEnabled = 0;
     // Ray-casting acceleration over the flattened root, rebuilt by every trace.
     Grid grid;
 

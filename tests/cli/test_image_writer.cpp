@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include "CliFixtures.h"
+#include "rendering/ImageWriter.h"
 #include "ui/ImageIO.h"
-#include "cli/ImageWriter.h"
 
 namespace {
 

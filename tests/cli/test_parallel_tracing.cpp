@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include <FL/Fl.H>
 
 #include "CliFixtures.h"
-#include "rendering/ParallelTracer.h"
+#include "rendering/RenderDriver.h"
+#include "rendering/RenderingPanel.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -16,38 +21,36 @@ protected:
         writeText(dir.file("scene.sc"), kTestScene);
         ASSERT_TRUE(scene.load(dir.file("scene.sc"))) << scene.getErrorMessage();
     }
-    std::vector<unsigned char> parallel(int type, int threads, std::uint64_t seed = 1, int samples = 8) {
+    std::vector<unsigned char> traced(TraceType type, int threads, std::uint64_t seed = 1, int samples = 8) {
         std::vector<unsigned char> image(W * H * 3, 7);
-        ParallelRenderSettings settings;
-        settings.threads = threads;
-        settings.seed = seed;
-        settings.samples = samples;
-        if (type == 1)
-            parallelRayTrace(scene, W, H, image.data(), settings);
-        else
-            parallelPathTrace(scene, W, H, image.data(), settings);
+        RenderJob job;
+        job.type = type;
+        job.width = W;
+        job.height = H;
+        job.threads = threads;
+        job.seed = seed;
+        job.samples = samples;
+        renderRows(scene, job, image.data());
         return image;
     }
     TempDir dir;
     Scene scene;
 };
 
-TEST_F(ParallelTracing, RayTraceIsByteIdenticalToTheSingleThreadedRenderer) {
-    std::vector<unsigned char> reference(W * H * 3, 0);
-    scene.render(1, W, H, reference.data());
+TEST_F(ParallelTracing, RayTraceIsTheSameOnAnyNumberOfThreads) {
+    const std::vector<unsigned char> one = traced(TraceType::ray, 1);
     // The picture is not trivial: background, lit, shadowed and reflected pixels differ.
-    std::vector<unsigned char> distinct(reference.begin(), reference.end());
+    std::vector<unsigned char> distinct(one.begin(), one.end());
     std::sort(distinct.begin(), distinct.end());
     EXPECT_GT(std::unique(distinct.begin(), distinct.end()) - distinct.begin(), 100);
-
-    for (int threads : {1, 3, 8}) EXPECT_EQ(parallel(1, threads), reference) << threads << " threads";
+    for (int threads : {3, 8, 64}) EXPECT_EQ(traced(TraceType::ray, threads), one) << threads << " threads";
 }
 
 TEST_F(ParallelTracing, PathTraceDependsOnTheSeedAndNotOnTheThreads) {
-    const std::vector<unsigned char> one = parallel(2, 1, 42);
-    EXPECT_EQ(parallel(2, 8, 42), one);
-    EXPECT_EQ(parallel(2, 5, 42), one);
-    EXPECT_NE(parallel(2, 8, 43), one);
+    const std::vector<unsigned char> one = traced(TraceType::path, 1, 42);
+    EXPECT_EQ(traced(TraceType::path, 8, 42), one);
+    EXPECT_EQ(traced(TraceType::path, 5, 42), one);
+    EXPECT_NE(traced(TraceType::path, 8, 43), one);
     // The emitter lights the scene: not all black.
     EXPECT_NE(std::count(one.begin(), one.end(), 0), static_cast<long>(one.size()));
 }
@@ -56,20 +59,21 @@ TEST_F(ParallelTracing, PathTraceDependsOnTheSeedAndNotOnTheThreads) {
 // the whole image: pixels keep their full-image rays and random streams.
 TEST_F(ParallelTracing, ABandHasTheBytesOfItsRowsInTheWholeImage) {
     const int first = 7, end = 19;
-    for (int type : {1, 2}) {
-        const std::vector<unsigned char> whole = parallel(type, 3, 9);
+    for (TraceType type : {TraceType::ray, TraceType::path}) {
+        const std::vector<unsigned char> whole = traced(type, 3, 9);
         std::vector<unsigned char> band(static_cast<size_t>(end - first) * W * 3, 7);
-        ParallelRenderSettings settings;
-        settings.threads = 2;
-        settings.seed = 9;
-        settings.samples = 8;
-        settings.rowBegin = first;
-        settings.rowEnd = end;
-        if (type == 1)
-            parallelRayTrace(scene, W, H, band.data(), settings);
-        else
-            parallelPathTrace(scene, W, H, band.data(), settings);
-        EXPECT_TRUE(std::equal(band.begin(), band.end(), whole.begin() + first * W * 3)) << type;
+        RenderJob job;
+        job.type = type;
+        job.width = W;
+        job.height = H;
+        job.threads = 2;
+        job.seed = 9;
+        job.samples = 8;
+        job.rowBegin = first;
+        job.rowEnd = end;
+        renderRows(scene, job, band.data());
+        EXPECT_TRUE(std::equal(band.begin(), band.end(), whole.begin() + first * W * 3))
+            << (type == TraceType::ray ? "ray" : "path");
     }
 }
 
@@ -82,23 +86,54 @@ TEST_F(ParallelTracing, PixelStreamsDifferFromPixelToPixelAndSeedToSeed) {
 TEST_F(ParallelTracing, ReportsProgressUpToOne) {
     std::vector<unsigned char> image(W * H * 3);
     std::vector<double> seen;
-    ParallelRenderSettings settings;
-    settings.threads = 4;
-    settings.progress = [&seen](double f) { seen.push_back(f); };
-    parallelRayTrace(scene, W, H, image.data(), settings);
+    RenderJob job;
+    job.width = W;
+    job.height = H;
+    job.threads = 4;
+    renderRows(scene, job, image.data(), [&seen](double f) { seen.push_back(f); });
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), 1.0);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
 }
 
-TEST_F(ParallelTracing, MoreThreadsThanRowsStillFillsEveryRow) {
-    const int w = 5, h = 2;
-    std::vector<unsigned char> reference(w * h * 3, 0), image(w * h * 3, 0);
-    scene.render(1, w, h, reference.data());
-    ParallelRenderSettings settings;
-    settings.threads = 16;
-    parallelRayTrace(scene, w, h, image.data(), settings);
-    EXPECT_EQ(image, reference);
+std::vector<unsigned char> ppmPixelsBottomUp(const std::string& path, int w, int h) {
+    const std::vector<unsigned char> file = fileBytes(path);
+    const std::string header = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+    if (file.size() != header.size() + static_cast<size_t>(w) * h * 3) return {};
+    std::vector<unsigned char> pixels;
+    for (int y = h - 1; y >= 0; --y) {
+        const auto row = file.begin() + static_cast<long>(header.size()) + static_cast<long>(y) * w * 3;
+        pixels.insert(pixels.end(), row, row + w * 3);
+    }
+    return pixels;
+}
+
+// The Rendering mode's path traces take seeds 1, 2, ... and name them; the
+// batch binary given that seed and 128 samples makes the same picture.
+TEST_F(ParallelTracing, ModePathTraceIsTheBinarysForTheSeedItNames) {
+    const int w = 12, h = 9;
+    RenderingPanel panel;
+    panel.ui.loadScene(dir.file("scene.sc"));
+    panel.renderType->value(2);
+    panel.width->value(w);
+    panel.height->value(h);
+    for (int seed : {1, 2}) {
+        panel.start->value(1);
+        panel.ui.startRendering();
+        for (int i = 0; i < 2400 && panel.ui.isRendering; ++i) Fl::wait(0.05);
+        ASSERT_FALSE(panel.ui.isRendering);
+        const std::string named = "seed " + std::to_string(seed) + " (lab-render --seed " +
+                                  std::to_string(seed) + " --samples 128)";
+        EXPECT_NE(std::string(panel.status->value()).find(named), std::string::npos) << panel.status->value();
+
+        const std::string out = dir.file("p" + std::to_string(seed) + ".ppm");
+        const std::string command = std::string(LAB_RENDER_BINARY) + " '" + dir.file("scene.sc") + "' -o '" +
+                                    out + "' --type path --size " + std::to_string(w) + "x" +
+                                    std::to_string(h) + " --seed " + std::to_string(seed) +
+                                    " --samples 128 >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(ppmPixelsBottomUp(out, w, h), panel.ui.pathTraceImage) << "seed " << seed;
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "CliFixtures.h"
 #include "cli/BatchRender.h"
-#include "cli/ImageWriter.h"
+#include "rendering/ImageWriter.h"
 #include "cli/Merge.h"
 #include "cli/Tiles.h"
 

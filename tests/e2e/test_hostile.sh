@@ -18,6 +18,9 @@ status_is() {
 wait_status() {
   wait_until "${2:-60}" status_is "$1" || fail "status never read '$1' (last: '$(cat "$SCRATCH/status")')"
 }
+# A stopped render says where it stopped.
+stopped_status() { status_is "" || true; grep -Eqx 'Stopped at [0-9]+ %' "$SCRATCH/status"; }
+wait_stopped() { wait_until 60 stopped_status || fail "status never read 'Stopped at N %' (last: '$(cat "$SCRATCH/status")')"; }
 # type_in WINDOW X Y TEXT: replaces the text of a value input.
 type_in() {
   click_in "$1" "$2" "$3"
@@ -137,7 +140,7 @@ for i in 1 2 3 4; do
   start_button
   wait_status "Starting rendering" 20
   start_button
-  wait_status "Ending rendering" 60
+  wait_stopped
   alive "stopping render $i"
 done
 
@@ -151,7 +154,7 @@ done
 lab Rendering
 status_is "Starting rendering" || fail "the render did not go on while other modes were shown"
 start_button
-wait_status "Ending rendering" 60
+wait_stopped
 screenshot after-switches
 # The render still works afterwards, to the end, at the smallest size.
 set_size 2 2

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,17 @@ void pressStart(RenderingPanel& panel) {
     panel.ui.startRendering();
 }
 
+// Runs the event loop (the progress timer) until the render has ended.
+bool renderEnds(RenderingPanel& panel) {
+    for (int i = 0; i < 2400 && panel.ui.isRendering; ++i) Fl::wait(0.05);
+    return !panel.ui.isRendering;
+}
+
+std::vector<unsigned char> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 TEST(RenderingUI, StartsOnScanlineAt256WithEmptyStatus) {
     RenderingPanel panel;
     EXPECT_EQ(panel.renderType->value(), 0);
@@ -31,7 +44,20 @@ TEST(RenderingUI, StartsOnScanlineAt256WithEmptyStatus) {
     EXPECT_EQ(panel.height->value(), 256);
     EXPECT_STREQ(panel.status->value(), "");
     EXPECT_EQ(panel.sceneFileName, "../data/scenes/quillon.sc");
+    EXPECT_EQ(panel.imageFileName, "../data/render.png");
+    EXPECT_STREQ(panel.start->label(), "Start rendering");
+    EXPECT_STREQ(panel.save->label(), "Save image");
     EXPECT_FALSE(panel.ui.isRendering);
+}
+
+TEST(RenderingUI, StartingWithoutASceneRendersNothing) {
+    RenderingPanel panel;
+    panel.renderType->value(1);
+    pressStart(panel);
+    EXPECT_STREQ(panel.status->value(), "No scene loaded");
+    EXPECT_EQ(panel.start->value(), 0);
+    EXPECT_FALSE(panel.ui.isRendering);
+    EXPECT_TRUE(panel.ui.rayTraceImage.empty());
 }
 
 TEST(RenderingUI, FailedLoadShowsTheParserMessage) {
@@ -63,49 +89,66 @@ TEST(RenderingUI, UnusableSizesAreRefused) {
     panel.height->value(2);
     pressStart(panel);
     EXPECT_STREQ(panel.status->value(), "Starting rendering");
+    EXPECT_STREQ(panel.start->label(), "Stop rendering");
+    ASSERT_TRUE(renderEnds(panel));
+    EXPECT_STREQ(panel.status->value(), "Ending rendering");
+    EXPECT_STREQ(panel.start->label(), "Start rendering");
+    EXPECT_EQ(panel.start->value(), 0);
+    EXPECT_EQ(panel.progress->value(), 1.0f);
     EXPECT_EQ(panel.ui.rayTraceImage,
               (std::vector<unsigned char>{51, 102, 153, 51, 102, 153, 51, 102, 153, 51, 102, 153}));
 }
 
-// While a stopped path trace finishes its row inside the event loop, a new
-// start or a load would pull the buffer or the scene from under it.
-struct UserDuringRender {
-    static RenderingPanel* panel;
-    static std::string otherScene;
-    static void act(void*) {
-        panel->start->value(0);
-        panel->ui.stopRendering();
-        pressStart(*panel);
-        EXPECT_STREQ(panel->status->value(), "Can't start rendering while the last render is stopping\n");
-        EXPECT_EQ(panel->start->value(), 0);
-        panel->ui.loadScene(otherScene);
-        EXPECT_STREQ(panel->status->value(), "Can't load file while rendering\n");
-    }
-};
-RenderingPanel* UserDuringRender::panel = nullptr;
-std::string UserDuringRender::otherScene;
+// Noisy light between two facing walls: every sample casts rays, so a render
+// this size runs long enough to be stopped at once.
+const char* const kFacingWalls =
+    "camera [ eye 0 0 1 focus 0 0 0 ] mastersubgraph root [ "
+    "trans [ translate 0 0 -1 scale 4 4 0.1 object cube [ diffuse 1 1 1 ] ] "
+    "trans [ translate 0 0 2 scale 4 4 0.1 object cube [ emit 1 1 1 ] ] ]";
 
-TEST(RenderingUI, NothingChangesUntilAStoppedRenderHasReturned) {
+// A stopped render says so and keeps its progress; until its workers have
+// ended, loads and starts are refused; rows it never finished are black,
+// never the bytes of an earlier image.
+TEST(RenderingUI, StoppedRenderKeepsItsProgressAndShowsNoOldBytes) {
     RenderingPanel panel;
-    const std::string emitter =
-        writeScene("ui_emitter", "mastersubgraph root [ trans [ scale 9 9 1 object cube [ emit 1 1 1 ] ] ]");
-    panel.ui.loadScene(emitter);
+    panel.ui.loadScene(writeScene("ui_walls", kFacingWalls));
     panel.renderType->value(2);
-    panel.width->value(4);
-    panel.height->value(3);
-    panel.ui.pathTraceImage.assign(4 * 3 * 3, 7);
-    UserDuringRender::panel = &panel;
-    UserDuringRender::otherScene = writeScene("ui_other", kBackgroundOnly);
-    Fl::add_timeout(0.0, UserDuringRender::act);
+    panel.width->value(300);
+    panel.height->value(300);
+    panel.ui.pathTraceImage.assign(300 * 300 * 3, 7);
     pressStart(panel);
-    // The first row was finished; the rows after the stop kept their bytes.
-    ASSERT_EQ(panel.ui.pathTraceImage.size(), 36u);
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(panel.ui.pathTraceImage[i], 255) << i;
-    for (int i = 12; i < 36; ++i) EXPECT_EQ(panel.ui.pathTraceImage[i], 7) << i;
+    EXPECT_STREQ(panel.status->value(),
+                 "Starting rendering\nPath trace seed 1 (lab-render --seed 1 --samples 128)");
+    panel.start->value(0);
+    panel.ui.stopRendering();
+    EXPECT_STREQ(panel.status->value(), "Ending rendering");
+    EXPECT_STREQ(panel.start->label(), "Start rendering");
+    EXPECT_TRUE(panel.ui.isRendering);
+    pressStart(panel);
+    EXPECT_STREQ(panel.status->value(), "Can't start rendering while the last render is stopping\n");
+    EXPECT_EQ(panel.start->value(), 0);
+    panel.ui.loadScene(writeScene("ui_other", kBackgroundOnly));
+    EXPECT_STREQ(panel.status->value(), "Can't load file while rendering\n");
+
+    ASSERT_TRUE(renderEnds(panel));
+    const std::string status = panel.status->value();
+    ASSERT_EQ(status.rfind("Stopped at ", 0), 0u) << status;
+    const int percent = std::stoi(status.substr(11));
+    EXPECT_LT(percent, 100);
+    EXPECT_EQ(status, "Stopped at " + std::to_string(percent) +
+                          " %\nPath trace seed 1 (lab-render --seed 1 --samples 128)");
+    EXPECT_LT(panel.progress->value(), 1.0f);
+    EXPECT_EQ(static_cast<int>(panel.progress->value() * 100), percent);
+    EXPECT_EQ(std::count(panel.ui.pathTraceImage.begin(), panel.ui.pathTraceImage.end(), 7), 0);
     EXPECT_EQ(panel.ui.scene.getBackground().b, 0.0f) << "the scene was reloaded during the render";
-    // Once returned, loads work again.
-    panel.ui.loadScene(UserDuringRender::otherScene);
-    EXPECT_EQ(panel.ui.scene.getBackground().b, 0.6f);
+    // Once ended, loads work again and the next render takes the next seed.
+    panel.ui.loadScene(writeScene("ui_walls", kFacingWalls));
+    panel.width->value(4);
+    panel.height->value(4);
+    pressStart(panel);
+    ASSERT_TRUE(renderEnds(panel));
+    EXPECT_STREQ(panel.status->value(),
+                 "Ending rendering\nPath trace seed 2 (lab-render --seed 2 --samples 128)");
 }
 
 TEST(RenderingUI, DrawsTheBufferOnlyWhenItsSizeMatches) {
@@ -117,6 +160,7 @@ TEST(RenderingUI, DrawsTheBufferOnlyWhenItsSizeMatches) {
     panel.width->value(10);
     panel.height->value(5);
     pressStart(panel);
+    ASSERT_TRUE(renderEnds(panel));
     panel.ui.draw();
     auto pixels = gl.readPixels();
     EXPECT_EQ(gl.at(pixels, 9, 4)[2], 153);   // the image: the background, traced
@@ -132,6 +176,71 @@ TEST(RenderingUI, DrawsTheBufferOnlyWhenItsSizeMatches) {
     panel.ui.draw();
     pixels = gl.readPixels();
     EXPECT_EQ(gl.at(pixels, 0, 0)[2], 102);
+}
+
+// Larger than the canvas: drawn whole, scaled down with its aspect kept.
+TEST(RenderingUI, LargeImagesAreScaledToFitTheCanvas) {
+    GlTestContext gl(64, 48);
+    RenderingPanel panel;
+    panel.ui.resize(64, 48);
+    panel.renderType->value(1);
+    const int w = 256, h = 64;  // a quarter: 64 x 16 on the canvas
+    std::vector<unsigned char>& image = panel.ui.rayTraceImage;
+    image.assign(static_cast<size_t>(w) * h * 3, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) image[3 * (static_cast<size_t>(y) * w + x) + (x < w / 2 ? 0 : 2)] = 255;
+    panel.ui.imageWidths[1] = w;
+    panel.ui.imageHeights[1] = h;
+    panel.width->value(w);
+    panel.height->value(h);
+    panel.ui.draw();
+    const auto pixels = gl.readPixels();
+    EXPECT_EQ(gl.at(pixels, 2, 2)[0], 255);    // the left half, red
+    EXPECT_EQ(gl.at(pixels, 61, 13)[2], 255);  // the right half's far corner, blue
+    EXPECT_EQ(gl.at(pixels, 61, 13)[0], 0);
+    EXPECT_EQ(gl.at(pixels, 30, 20)[1], 255);  // above it: the white canvas
+}
+
+// The selected type's image at its own size, in the format of the name;
+// refusals and failures leave no file behind.
+TEST(RenderingUI, SavesTheImageAndRefusesWhatItCannot) {
+    GlTestContext gl(64, 48);
+    RenderingPanel panel;
+    panel.ui.resize(64, 48);
+    const std::string dir = testing::TempDir();
+    std::string message;
+    panel.renderType->value(1);
+    EXPECT_FALSE(panel.ui.saveImage(dir + "none.ppm", message));
+    EXPECT_EQ(message, "No image to save: render one first");
+
+    panel.ui.loadScene(writeScene("ui_bg", kBackgroundOnly));
+    panel.width->value(3);
+    panel.height->value(2);
+    pressStart(panel);
+    EXPECT_FALSE(panel.ui.saveImage(dir + "busy.ppm", message));
+    EXPECT_EQ(message, "Can't save the image while rendering");
+    ASSERT_TRUE(renderEnds(panel));
+
+    ASSERT_TRUE(panel.ui.saveImage(dir + "saved.ppm", message)) << message;
+    std::string expected = "P6\n3 2\n255\n";
+    for (int i = 0; i < 6; ++i) expected += "\x33\x66\x99";
+    EXPECT_EQ(fileBytes(dir + "saved.ppm"), std::vector<unsigned char>(expected.begin(), expected.end()));
+    EXPECT_EQ(fileBytes(dir + "saved.bmp").size(), 0u);
+    ASSERT_TRUE(panel.ui.saveImage(dir + "saved.bmp", message)) << message;
+    EXPECT_EQ(fileBytes(dir + "saved.bmp").size(), 54u + 2 * 12);
+
+    const struct {
+        std::string name, message;
+    } refused[] = {
+        {dir + "saved.jpg", "Can't save \"" + dir + "saved.jpg\": the name must end in .png, .bmp or .ppm"},
+        {dir + "no/such/folder.png",
+         "Can't save the image: cannot write \"" + dir + "no/such/folder.png\": No such file or directory"},
+    };
+    for (const auto& r : refused) {
+        EXPECT_FALSE(panel.ui.saveImage(r.name, message));
+        EXPECT_EQ(message, r.message);
+        EXPECT_TRUE(fileBytes(r.name).empty());
+    }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "rendering/Random15.h"
-#include "rendering/RenderHook.h"
+#include "rendering/RenderDriver.h"
 #include "rendering/Tracing.h"
 #include "rendering/TestScenes.h"
 
@@ -65,12 +65,24 @@ const char* const kFacingWalls =
     "trans [ translate 0 0 -1 scale 4 4 0.1 object cube [ diffuse 1 1 1 ] ] "
     "trans [ translate 0 0 2 scale 4 4 0.1 object cube [ emit 1 1 1 ] ] ]";
 
-TEST(PathTracer, RendersDifferEachTimeAsTheGeneratorRunsOn) {
+// Every pixel draws from its own stream of the seed: another seed gives
+// another noisy picture, the same seed the same one.
+TEST(PathTracer, TheSeedChoosesThePicture) {
     Scene scene;
     loadSceneText(scene, "walls", kFacingWalls);
-    const auto first = pathTraced(scene, 6, 6);
-    const auto second = pathTraced(scene, 6, 6);
-    EXPECT_NE(first, second);
+    auto traced = [&scene](std::uint64_t seed) {
+        RenderJob job;
+        job.type = TraceType::path;
+        job.width = job.height = 6;
+        job.seed = seed;
+        std::vector<unsigned char> image(6 * 6 * 3);
+        renderRows(scene, job, image.data());
+        return image;
+    };
+    const auto first = traced(1);
+    EXPECT_EQ(traced(1), first);
+    EXPECT_EQ(pathTraced(scene, 6, 6), first) << "the scene's own path trace uses seed 1";
+    EXPECT_NE(traced(2), first);
     // A lit wall, but noisy: not every pixel alike.
     int lit = 0;
     for (size_t i = 0; i < first.size(); i += 3) lit += first[i] > 0;
@@ -86,34 +98,6 @@ TEST(PathTracer, TheTenthBounceReturnsBlack) {
     Random15 random;
     EXPECT_EQ(samplePath(scene, Point3(0, 0, 2), Vector3(0, 0, -1), 9, random).r, 1.0f);
     EXPECT_EQ(samplePath(scene, Point3(0, 0, 2), Vector3(0, 0, -1), 10, random).r, 0.0f);
-}
-
-struct PixelHook {
-    static Scene* scene;
-    static std::vector<double> progress;
-    static void hook() {
-        progress.push_back(scene->renderProgress);
-        if (progress.size() == 6) scene->renderEnabled = 0;  // a row and a half of 4 pixels
-    }
-};
-Scene* PixelHook::scene = nullptr;
-std::vector<double> PixelHook::progress;
-
-TEST(PathTracer, ReportsEveryPixelAndStopsOnlyBetweenRows) {
-    Scene scene;
-    loadSceneText(scene, "emitter",
-                  "mastersubgraph root [ trans [ scale 5 5 1 object cube [ emit 1 1 1 ] ] ]");
-    PixelHook::scene = &scene;
-    PixelHook::progress.clear();
-    setRenderEventHook(&PixelHook::hook);
-    const auto image = pathTraced(scene, 4, 3);
-    setRenderEventHook(nullptr);
-    EXPECT_EQ(PixelHook::progress,
-              (std::vector<double>{0, 1 / 12.0, 2 / 12.0, 3 / 12.0, 4 / 12.0, 5 / 12.0, 6 / 12.0, 7 / 12.0}));
-    for (int x = 0; x < 4; ++x) {
-        EXPECT_EQ(byteAt(image, 4, x, 1, 0), 255);
-        EXPECT_EQ(byteAt(image, 4, x, 2, 0), 99);
-    }
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "rendering/RenderHook.h"
 #include "rendering/Tracing.h"
 #include "rendering/TestScenes.h"
 
@@ -166,38 +165,6 @@ TEST(RayTracer, GlassOfIndexOneShowsWhatIsBehindUndistorted) {
     EXPECT_EQ(differentPixels(bare, clear), 0);
     // The same glass with a real index visibly bends the cubes behind it.
     EXPECT_GT(differentPixels(bare, bent), 40);
-}
-
-struct StopAfterRows {
-    static Scene* scene;
-    static int rows;
-    static int calls;
-    static std::vector<double> progress;
-    static void hook() {
-        progress.push_back(scene->renderProgress);
-        if (++calls == rows) scene->renderEnabled = 0;
-    }
-};
-Scene* StopAfterRows::scene = nullptr;
-int StopAfterRows::rows = 0;
-int StopAfterRows::calls = 0;
-std::vector<double> StopAfterRows::progress;
-
-TEST(RayTracer, StoppingKeepsTheRowsNotReached) {
-    Scene scene;
-    loadSceneText(scene, "white", "background [ color 1 1 1 ] mastersubgraph root [ ]");
-    StopAfterRows::scene = &scene;
-    StopAfterRows::rows = 3;
-    StopAfterRows::calls = 0;
-    StopAfterRows::progress.clear();
-    setRenderEventHook(&StopAfterRows::hook);
-    std::vector<unsigned char> image(5 * 8 * 3, 7);
-    scene.render(kRayTrace, 5, 8, image.data());
-    setRenderEventHook(nullptr);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 5; ++x) ASSERT_EQ(byteAt(image, 5, x, y, 1), y < 3 ? 255 : 7) << x << "," << y;
-    EXPECT_EQ(StopAfterRows::progress, (std::vector<double>{0.0, 1 / 8.0, 2 / 8.0}));
-    EXPECT_EQ(scene.renderProgress, 1.0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "cli/ImageWriter.h"
+#include "rendering/ImageWriter.h"
 
 #include <atomic>
 #include <cerrno>
@@ -135,6 +135,23 @@ bool writeAll(int fd, const std::vector<unsigned char>& bytes) {
 }
 
 }  // namespace
+
+bool formatFromPath(const std::string& path, ImageFormat& format) {
+    const auto dot = path.find_last_of("./");
+    if (dot == std::string::npos || path[dot] != '.') return false;
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (ext == "png")
+        format = ImageFormat::png;
+    else if (ext == "bmp")
+        format = ImageFormat::bmp;
+    else if (ext == "ppm")
+        format = ImageFormat::ppm;
+    else
+        return false;
+    return true;
+}
 
 std::vector<unsigned char> encodeImage(ImageFormat format, int width, int height,
                                        const std::vector<unsigned char>& bottomUpRgb) {

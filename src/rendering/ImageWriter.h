@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/Options.h"
+enum class ImageFormat { png, bmp, ppm };
+
+// The format chosen by the name's extension (case-insensitive); false when unknown.
+bool formatFromPath(const std::string& path, ImageFormat& format);
 
 // Writes an RGB image held bottom row first (as the renderers fill it) to
 // path. The bytes go to a temporary file beside the target, which is renamed

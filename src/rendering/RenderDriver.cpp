@@ -1,0 +1,170 @@
+#include "rendering/RenderDriver.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "rendering/Random15.h"
+#include "rendering/Tracing.h"
+#include "scene/Scene.h"
+
+namespace {
+
+// splitmix64's finaliser: neighbouring inputs give unrelated outputs, so the
+// streams of neighbouring pixels do not start in step.
+std::uint64_t mix(std::uint64_t z) {
+    z += 0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+// The tracers' set-up, once per render before any row: the camera's image
+// size and the acceleration structure over the flattened root.
+void prepareForTracing(Scene& scene, int width, int height) {
+    scene.setImageSize(width, height);
+    if (const Subgraph* root = scene.findSubgraph("root"))
+        scene.grid.buildFrom(*root);
+    else
+        scene.grid.clear();
+}
+
+// Drivers whose workers may still run. The program's end stops and joins
+// them, so no worker reads a scene that static destruction is tearing down,
+// whether the program returns from main or exits from a menu.
+std::mutex& registryMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::vector<RenderDriver*>& runningDrivers() {
+    static std::vector<RenderDriver*> drivers;
+    return drivers;
+}
+void stopAllAtExit() {
+    std::vector<RenderDriver*> drivers;
+    {
+        const std::lock_guard<std::mutex> lock(registryMutex());
+        drivers = runningDrivers();
+    }
+    for (RenderDriver* driver : drivers) {
+        driver->stop();
+        driver->wait();
+    }
+}
+void registerDriver(RenderDriver* driver) {
+    static std::once_flag atExit;
+    std::call_once(atExit, [] {
+        // Built before the handler is registered, so they outlive its run at exit.
+        registryMutex();
+        runningDrivers();
+        std::atexit(stopAllAtExit);
+    });
+    const std::lock_guard<std::mutex> lock(registryMutex());
+    runningDrivers().push_back(driver);
+}
+void unregisterDriver(RenderDriver* driver) {
+    const std::lock_guard<std::mutex> lock(registryMutex());
+    std::vector<RenderDriver*>& drivers = runningDrivers();
+    drivers.erase(std::remove(drivers.begin(), drivers.end(), driver), drivers.end());
+}
+
+}  // namespace
+
+std::uint64_t pixelStreamSeed(std::uint64_t seed, int x, int y, int width) {
+    const std::uint64_t pixel =
+        static_cast<std::uint64_t>(y) * static_cast<std::uint64_t>(width) + static_cast<std::uint64_t>(x);
+    return mix(mix(seed) ^ pixel);
+}
+
+int defaultRenderThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(cores);
+}
+
+RenderDriver::~RenderDriver() {
+    stop();
+    wait();
+}
+
+bool RenderDriver::start(Scene& scene, const RenderJob& job, unsigned char* buffer) {
+    if (!workers.empty() || !buffer || job.width < 2 || job.height < 2 || job.firstRow() < 0 ||
+        job.endRow() > job.height || job.rows() <= 0)
+        return false;
+    prepareForTracing(scene, job.width, job.height);
+    const Scene& shared = scene;
+    const PrimaryRays rays(shared);
+    const size_t rowBytes = static_cast<size_t>(job.width) * 3;
+    return start(job.rows(), job.threads, [this, &shared, rays, job, buffer, rowBytes](int band) {
+        const int y = job.firstRow() + band;
+        unsigned char* out = buffer + static_cast<size_t>(band) * rowBytes;
+        for (int x = 0; x < job.width; ++x) {
+            if (stopping()) return false;
+            if (job.type == TraceType::ray) {
+                const Color3 colour = shadeRay(shared, rays.origin(), rays.direction(x, y), 0);
+                *out++ = colorByte(colour.r);
+                *out++ = colorByte(colour.g);
+                *out++ = colorByte(colour.b);
+            } else {
+                Random15 random(pixelStreamSeed(job.seed, x, y, job.width));
+                const Color3 colour =
+                    samplePath(shared, rays.origin(), rays.direction(x, y), 0, random, job.samples);
+                *out++ = gammaByte(colour.r);
+                *out++ = gammaByte(colour.g);
+                *out++ = gammaByte(colour.b);
+            }
+        }
+        return true;
+    });
+}
+
+bool RenderDriver::start(int rows, int threads, RowFunction renderRow) {
+    if (!workers.empty() || rows <= 0 || !renderRow) return false;
+    rowFunction = std::move(renderRow);
+    bandRows = rows;
+    rowFlags = std::make_unique<std::atomic<unsigned char>[]>(static_cast<size_t>(bandRows));
+    for (int i = 0; i < bandRows; ++i) rowFlags[i].store(0, std::memory_order_relaxed);
+    nextRow.store(0);
+    doneCount.store(0);
+    stopRequested.store(false);
+
+    const int count = std::max(1, std::min(threads > 0 ? threads : defaultRenderThreads(), bandRows));
+    activeWorkers.store(count, std::memory_order_release);
+    registerDriver(this);
+    workers.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) workers.emplace_back([this] { work(); });
+    return true;
+}
+
+void RenderDriver::wait() {
+    for (std::thread& worker : workers) worker.join();
+    if (!workers.empty()) unregisterDriver(this);
+    workers.clear();
+}
+
+void RenderDriver::work() {
+    // A stop request ends the worker before it takes another row.
+    for (int band; !stopping() && (band = nextRow.fetch_add(1, std::memory_order_relaxed)) < bandRows;) {
+        if (!rowFunction(band)) break;
+        rowFlags[band].store(1, std::memory_order_release);
+        doneCount.fetch_add(1, std::memory_order_acq_rel);
+    }
+    const std::lock_guard<std::mutex> lock(endMutex);
+    if (activeWorkers.fetch_sub(1, std::memory_order_acq_rel) == 1) ended.notify_all();
+}
+
+bool RenderDriver::waitFor(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(endMutex);
+    return ended.wait_for(lock, timeout, [this] { return finished(); });
+}
+
+void renderRows(Scene& scene, const RenderJob& job, unsigned char* buffer,
+                const std::function<void(double)>& progress) {
+    RenderDriver driver;
+    if (!driver.start(scene, job, buffer)) return;
+    do {
+        if (progress) progress(driver.progress());
+    } while (!driver.waitFor(std::chrono::milliseconds(100)));
+    driver.wait();
+    if (progress) progress(driver.progress());
+}

@@ -1,0 +1,85 @@
+# Sourced by the Rendering mode's end-to-end scripts after lib.sh: the mode's
+# control window driven through its widgets.
+
+# The Status text, read exactly: select it, copy it, and ask the X server for the clipboard.
+status_text() {
+  click_in "Rendering UI" 150 130
+  xdotool key ctrl+a ctrl+c
+  # With nothing copied yet the clipboard has no owner: that reads as empty.
+  clipboard >"$SCRATCH/status" || true
+  cat "$SCRATCH/status"
+}
+status_is() {  # status_is TEXT: exact, trailing line feeds included
+  status_text >/dev/null
+  printf '%s' "$1" >"$SCRATCH/expected"
+  cmp -s "$SCRATCH/expected" "$SCRATCH/status"
+}
+status_matches() { status_text >/dev/null; grep -Eq "$1" "$SCRATCH/status"; }  # an extended regex
+wait_status() {
+  wait_until "${2:-60}" status_is "$1" || fail "status never read '$1' (last: '$(cat "$SCRATCH/status")')"
+}
+wait_status_matching() {
+  wait_until "${2:-60}" status_matches "$1" || fail "status never matched '$1' (last: '$(cat "$SCRATCH/status")')"
+}
+seed_note() { printf '\nPath trace seed %s (lab-render --seed %s --samples 128)' "$1" "$1"; }
+
+ui_pixel() {  # ui_pixel X Y SHOT: a pixel of the control window in its own coordinates
+  local pos
+  pos=$(xdotool getwindowgeometry "$(window_id "Rendering UI")" | awk '/Position/ {print $2}')
+  pixel $((${pos%,*} + $1)) $((${pos#*,} + $2)) "$3"
+}
+start_button() { click_in "Rendering UI" 55 47; }
+save_button() { click_in "Rendering UI" 190 65; }
+# choose_file TITLE: accepts the name the open chooser offers with its OK button
+# (typing a name races its completion of folder names, and a key pressed as it
+# maps can go astray).
+choose_file() {
+  wait_window "$1"
+  click_in "$1" 367 357
+  wait_window_gone "$1"
+}
+load_scene() {  # load_scene: the chooser's remembered name, at first the sample quillon.sc
+  click_in "Rendering UI" 55 17
+  choose_file "Scene name."
+}
+visible_windows() { xdotool search --onlyvisible --maxdepth 1 --class '' 2>/dev/null | wc -l; }
+more_windows_than() { [ "$(visible_windows)" -gt "$1" ]; }
+no_more_windows_than() { [ "$(visible_windows)" -le "$1" ]; }
+choose_type() {  # choose_type INDEX: 0 Scanline, 1 Ray trace, 2 Path trace
+  local before i
+  before=$(visible_windows)
+  click_in "Rendering UI" 200 37
+  wait_until 10 more_windows_than "$before" || fail "the render type list did not open"
+  for i in 1 2 3; do xdotool key Up; done
+  for ((i = 0; i < $1; i++)); do xdotool key Down; done
+  xdotool key Return
+  wait_until 10 no_more_windows_than "$before" || fail "the render type list did not close"
+}
+set_size() {  # set_size WIDTH [HEIGHT]: types Width and Height (the same when HEIGHT is left out)
+  local x value
+  WIDTH=$1
+  HEIGHT=${2:-$1}
+  for x in 60 145; do
+    value=$WIDTH
+    [ $x = 145 ] && value=$HEIGHT
+    click_in "Rendering UI" $x 197
+    xdotool key ctrl+a
+    xdotool type "$value"
+    xdotool key Tab
+  done
+}
+# An image up to the canvas's size sits at its bottom-left corner, canvas rows 600 - HEIGHT to 599.
+image_crop() {  # image_crop SHOT FIRST_ROW ROWS OUT: rows counted from the image's top
+  convert "$E2E_OUT/$1.png" -crop "${WIDTH}x$3+$((MAIN_X + 5))+$((MAIN_Y + 35 + 600 - HEIGHT + $2))" +repage "$4"
+}
+same_rows() {  # same_rows SHOT1 SHOT2 FIRST_ROW ROWS: those image rows are identical
+  image_crop "$1" "$3" "$4" "$SCRATCH/a.png"
+  image_crop "$2" "$3" "$4" "$SCRATCH/b.png"
+  [ "$(compare -metric AE "$SCRATCH/a.png" "$SCRATCH/b.png" null: 2>&1)" = 0 ]
+}
+black_rows() {  # black_rows SHOT FIRST_ROW ROWS: those image rows are all black
+  image_crop "$1" "$2" "$3" "$SCRATCH/rows.png"
+  [ "$(convert "$SCRATCH/rows.png" -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)" = 0 ]
+}
+# The progress bar (5, 215, 300, 30): its right end is the filled dark green only when full.
+progress_full() { [ "$(ui_pixel 300 230 "$E2E_OUT/$1.png")" = "0,145,0" ]; }
