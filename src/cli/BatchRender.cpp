@@ -2,16 +2,14 @@
 
 #include <GL/gl.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <thread>
 
 #include "cli/HeadlessGL.h"
 #include "cli/ImageWriter.h"
 #include "cli/Options.h"
 #include "cli/Progress.h"
+#include "cli/SceneCheck.h"
 #include "rendering/ParallelTracer.h"
 #include "scene/Scene.h"
 
@@ -28,22 +26,11 @@ int defaultThreads() {
     return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
-// The parser treats an unopenable file as an empty one; a batch user is
-// better served by the system's reason.
-bool readable(const std::string& path, std::string& reason) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        reason = std::string("cannot open the file: ") + std::strerror(errno);
-        return false;
-    }
-    std::fclose(f);
-    return true;
-}
-
 }  // namespace
 
 int runBatchRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                    bool showProgress) {
+    if (isSceneCheck(args)) return runSceneCheck(args, out, err);
     const ParseResult parsed = parseArguments(args);
     if (parsed.outcome == ParseResult::showHelp) {
         out << usageText();
@@ -57,9 +44,8 @@ int runBatchRender(const std::vector<std::string>& args, std::ostream& out, std:
 
     Scene scene;
     std::string reason;
-    if (!readable(o.scenePath, reason) || !scene.load(o.scenePath)) {
-        if (reason.empty()) reason = scene.getErrorMessage();
-        err << "Error loading scene file: \"" << o.scenePath << "\":\n" << reason << "\n";
+    if (!loadSceneFile(scene, o.scenePath, reason)) {
+        err << reason << "\n";
         return 1;
     }
 

@@ -2,6 +2,7 @@
 
 #include "app/GLWindow.h"
 #include "app/SceneFileChooser.h"
+#include "sceneview/SceneTips.h"
 
 namespace {
 
@@ -24,21 +25,35 @@ InteractivePanel::InteractivePanel() {
     ui.panel = this;
 }
 
-InteractivePanel::~InteractivePanel() { delete window; }
+InteractivePanel::~InteractivePanel() {
+    stopAutoReload(this);
+    delete window;
+}
 
 void InteractivePanel::buildWindow() {
     window = new Fl_Double_Window(315, 190, "Interactive UI");
     window->user_data(this);
     Fl_Button* load = new Fl_Button(5, 5, 100, 25, "Load scene");
     load->callback(loadSceneCallback<InteractivePanel>);
+    load->tooltip(sceneTips::load);
     lightingButton = checkButton(115, 5, "Lighting", true, redrawCallback);
+    lightingButton->tooltip("Redraws the canvas; this mode always draws with the scene's lights");
     interactiveButton = checkButton(210, 5, "Interactive", true, redrawCallback);
+    interactiveButton->tooltip(sceneTips::flyKeys);
     statusOutput = new StatusOutput(5, 90, 305, 95, "Status");
-    ibarButton = checkButton(210, 30, "IBar", false, redrawCallback);
-    helpButton = checkButton(255, 30, "Help", false, redrawCallback);
-    widgetButton = checkButton(108, 60, "Widget", true, redrawCallback);
-    followButton = checkButton(183, 60, "Move with widget", true, nullptr);
+    statusOutput->tooltip(sceneTips::status);
+    ibarButton = checkButton(190, 30, "IBar", false, redrawCallback);
+    ibarButton->tooltip(sceneTips::ibar);
+    helpButton = checkButton(250, 30, "Help", false, redrawCallback);
+    helpButton->tooltip(sceneTips::help);
+    widgetButton = checkButton(5, 60, "Widget", true, redrawCallback);
+    widgetButton->tooltip(
+        "Show the widget on the picked object and let it take the mouse: drag the ball or an arrow to "
+        "move, a long rod to turn, a short rod to scale. Shift-click or right-click an object to pick it.");
+    followButton = checkButton(95, 60, "Move with widget", true, nullptr);
     followButton->shortcut(FL_CTRL + 'w');
+    followButton->tooltip("Apply the widget's drags to the picked object (Ctrl+W); unchecked, only the widget moves");
+    addReloadControls(this, 5, 30);
     window->end();
     window->resizable(window);
 }

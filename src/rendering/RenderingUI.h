@@ -36,7 +36,9 @@ public:
     // tracer still unwinds (up to a row of pixels) while the event loop runs,
     // and the scene and its buffer must not change under it until then.
     bool renderCallActive = false;
+    // Scene loads wait while a render runs or is still returning.
+    bool loadRefused() const { return isRendering || renderCallActive; }
 
-    // The largest width or height a render accepts.
-    static constexpr int maxImageSide = 16384;
+    // The largest width or height a render accepts, the same as lab-render's.
+    static constexpr int maxImageSide = Scene::maxImageSide;
 };

@@ -2,6 +2,7 @@
 
 #include "app/GLWindow.h"
 #include "app/SceneFileChooser.h"
+#include "sceneview/SceneTips.h"
 
 namespace {
 
@@ -23,18 +24,28 @@ SceneviewPanel::SceneviewPanel() {
     ui.panel = this;
 }
 
-SceneviewPanel::~SceneviewPanel() { delete window; }
+SceneviewPanel::~SceneviewPanel() {
+    stopAutoReload(this);
+    delete window;
+}
 
 void SceneviewPanel::buildWindow() {
-    window = new Fl_Double_Window(310, 165, "Sceneview UI");
+    window = new Fl_Double_Window(310, 190, "Sceneview UI");
     window->user_data(this);
     Fl_Button* load = new Fl_Button(5, 5, 100, 25, "Load scene");
     load->callback(loadSceneCallback<SceneviewPanel>);
+    load->tooltip(sceneTips::load);
     lightingButton = checkButton(125, 5, "Lighting", true);
+    lightingButton->tooltip(sceneTips::lighting);
     interactiveButton = checkButton(210, 5, "Interactive", true);
-    statusOutput = new StatusOutput(5, 60, 300, 100, "Status");
-    ibarButton = checkButton(210, 30, "IBar", true);
-    helpButton = checkButton(260, 30, "Help", false);
+    interactiveButton->tooltip(sceneTips::flyKeys);
+    statusOutput = new StatusOutput(5, 85, 300, 100, "Status");
+    statusOutput->tooltip(sceneTips::status);
+    ibarButton = checkButton(190, 30, "IBar", true);
+    ibarButton->tooltip(sceneTips::ibar);
+    helpButton = checkButton(250, 30, "Help", false);
+    helpButton->tooltip(sceneTips::help);
+    addReloadControls(this, 5, 30);
     window->end();
     window->resizable(window);
 }

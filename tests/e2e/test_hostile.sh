@@ -124,10 +124,10 @@ load_scene
 wait_status "Scene file: \"$SCENE\" loaded succesfully." 20
 choose "Rendering UI" 200 37 1    # Ray trace
 
-for size in "0 100" "100 -99999999999999999999" "99999999999999999999 99999999999999999999" "16385 2"; do
+for size in "0 100" "100 -99999999999999999999" "99999999999999999999 99999999999999999999" "8193 2"; do
   set_size $size
   start_button
-  wait_status "Can't render: width and height must be from 2 to 16384 pixels
+  wait_status "Can't render: width and height must be from 2 to 8192 pixels
 " 20
 done
 
