@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
@@ -38,6 +40,24 @@ void load(Panel* panel, const std::string& name, bool keepCamera) {
     panel->reload.loadFile(panel->ui.scene, name, keepCamera,
                            [panel](const std::string& file) { panel->ui.loadScene(file); });
     panel->reloadButton->activate();
+}
+
+// The Reload buttons of all scene modes. Ctrl+R pressed elsewhere, on the canvas above
+// all, reaches the one in the control window that is shown.
+inline std::vector<Fl_Button*>& reloadButtons() {
+    static std::vector<Fl_Button*> buttons;
+    return buttons;
+}
+
+inline int reloadKeyHandler(int event) {
+    if (event != FL_SHORTCUT || !Fl::test_shortcut(FL_CTRL + 'r')) return 0;
+    for (Fl_Button* button : reloadButtons()) {
+        if (button->active_r() && button->window()->visible()) {
+            button->do_callback();
+            return 1;
+        }
+    }
+    return 0;
 }
 
 // Seconds between two looks at the file's modification time.
@@ -97,14 +117,19 @@ void addReloadControls(Panel* panel, int x, int y) {
         "Load the last scene file again without the file chooser (Ctrl+R, also on the canvas). "
         "The camera stays where you moved it unless the file's camera changed.");
     panel->reloadButton->deactivate();
+    if (sceneFileDetail::reloadButtons().empty()) Fl::add_handler(sceneFileDetail::reloadKeyHandler);
+    sceneFileDetail::reloadButtons().push_back(panel->reloadButton);
     panel->autoReloadButton = new Fl_Check_Button(x + 70, y, 25, 25, "Auto reload");
     panel->autoReloadButton->down_box(FL_DOWN_BOX);
     panel->autoReloadButton->callback(autoReloadCallback<Panel>);
     panel->autoReloadButton->tooltip("Reload the scene file by itself whenever it is saved");
 }
 
-// For the panel's destructor: no tick may reach a panel that is gone.
+// For the panel's destructor: no tick or key may reach a panel that is gone.
 template <class Panel>
-void stopAutoReload(Panel* panel) {
+void releaseReloadControls(Panel* panel) {
     Fl::remove_timeout(sceneFileDetail::autoReloadTick<Panel>, panel);
+    std::vector<Fl_Button*>& buttons = sceneFileDetail::reloadButtons();
+    buttons.erase(std::remove(buttons.begin(), buttons.end(), panel->reloadButton), buttons.end());
+    if (buttons.empty()) Fl::remove_handler(sceneFileDetail::reloadKeyHandler);
 }

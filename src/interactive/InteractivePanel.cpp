@@ -26,12 +26,12 @@ InteractivePanel::InteractivePanel() {
 }
 
 InteractivePanel::~InteractivePanel() {
-    stopAutoReload(this);
+    releaseReloadControls(this);
     delete window;
 }
 
 void InteractivePanel::buildWindow() {
-    window = new Fl_Double_Window(315, 190, "Interactive UI");
+    window = new Fl_Double_Window(315, 215, "Interactive UI");
     window->user_data(this);
     Fl_Button* load = new Fl_Button(5, 5, 100, 25, "Load scene");
     load->callback(loadSceneCallback<InteractivePanel>);
@@ -40,7 +40,7 @@ void InteractivePanel::buildWindow() {
     lightingButton->tooltip("Redraws the canvas; this mode always draws with the scene's lights");
     interactiveButton = checkButton(210, 5, "Interactive", true, redrawCallback);
     interactiveButton->tooltip(sceneTips::flyKeys);
-    statusOutput = new StatusOutput(5, 90, 305, 95, "Status");
+    statusOutput = new StatusOutput(5, 115, 305, 95, "Status");
     statusOutput->tooltip(sceneTips::status);
     ibarButton = checkButton(190, 30, "IBar", false, redrawCallback);
     ibarButton->tooltip(sceneTips::ibar);

@@ -88,6 +88,6 @@ RenderingPanel::RenderingPanel() {
 }
 
 RenderingPanel::~RenderingPanel() {
-    stopAutoReload(this);
+    releaseReloadControls(this);
     delete window;
 }

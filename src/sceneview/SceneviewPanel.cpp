@@ -25,7 +25,7 @@ SceneviewPanel::SceneviewPanel() {
 }
 
 SceneviewPanel::~SceneviewPanel() {
-    stopAutoReload(this);
+    releaseReloadControls(this);
     delete window;
 }
 
