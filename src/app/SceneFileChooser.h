@@ -19,7 +19,7 @@
 // `loadScene` and owns the `scene`, a `reload` record, and the `reloadButton` and
 // `autoReloadButton`.
 
-namespace sceneFileDetail {
+namespace scene_file_detail {
 
 // Whether the mode refuses loads now (a render is running); modes without renders never do.
 template <class UI>
@@ -74,7 +74,7 @@ void autoReloadTick(void* data) {
     Fl::repeat_timeout(autoReloadPeriod, autoReloadTick<Panel>, data);
 }
 
-}  // namespace sceneFileDetail
+}  // namespace scene_file_detail
 
 // The chooser offers the last name chosen; the canvas is redrawn either way.
 template <class Panel>
@@ -83,7 +83,7 @@ void loadSceneCallback(Fl_Widget* widget, void*) {
     const char* chosen = fl_file_chooser("Scene name?", "*.sc", panel->sceneFileName.c_str(), 0);
     if (chosen) {
         const std::string name = chosen;  // the chooser reuses its buffer
-        sceneFileDetail::load(panel, name, false);
+        scene_file_detail::load(panel, name, false);
         panel->sceneFileName = name;
     }
     requestRedraw();
@@ -93,7 +93,7 @@ void loadSceneCallback(Fl_Widget* widget, void*) {
 template <class Panel>
 void reloadSceneCallback(Fl_Widget* widget, void*) {
     Panel* panel = static_cast<Panel*>(widget->window()->user_data());
-    if (panel->reload.hasFile()) sceneFileDetail::load(panel, panel->reload.fileName(), true);
+    if (panel->reload.hasFile()) scene_file_detail::load(panel, panel->reload.fileName(), true);
     requestRedraw();
 }
 
@@ -101,9 +101,9 @@ void reloadSceneCallback(Fl_Widget* widget, void*) {
 template <class Panel>
 void autoReloadCallback(Fl_Widget* widget, void*) {
     Panel* panel = static_cast<Panel*>(widget->window()->user_data());
-    Fl::remove_timeout(sceneFileDetail::autoReloadTick<Panel>, panel);
+    Fl::remove_timeout(scene_file_detail::autoReloadTick<Panel>, panel);
     if (panel->autoReloadButton->value())
-        Fl::add_timeout(sceneFileDetail::autoReloadPeriod, sceneFileDetail::autoReloadTick<Panel>, panel);
+        Fl::add_timeout(scene_file_detail::autoReloadPeriod, scene_file_detail::autoReloadTick<Panel>, panel);
 }
 
 // Builds "Reload" (Ctrl+R, also from the canvas) and "Auto reload" at (x, y); inactive until
@@ -117,9 +117,9 @@ void addReloadControls(Panel* panel, int x, int y) {
         "Load the last scene file again without the file chooser (Ctrl+R, also on the canvas). "
         "The camera stays where you moved it unless the file's camera changed.");
     panel->reloadButton->deactivate();
-    if (sceneFileDetail::reloadButtons().empty()) Fl::add_handler(sceneFileDetail::reloadKeyHandler);
-    sceneFileDetail::reloadButtons().push_back(panel->reloadButton);
-    panel->autoReloadButton = new Fl_Check_Button(x + 70, y, 25, 25, "Auto reload");
+    if (scene_file_detail::reloadButtons().empty()) Fl::add_handler(scene_file_detail::reloadKeyHandler);
+    scene_file_detail::reloadButtons().push_back(panel->reloadButton);
+    panel->autoReloadButton = new Fl_Check_Button(x + 70, y, 105, 25, "Auto reload");
     panel->autoReloadButton->down_box(FL_DOWN_BOX);
     panel->autoReloadButton->callback(autoReloadCallback<Panel>);
     panel->autoReloadButton->tooltip("Reload the scene file by itself whenever it is saved");
@@ -128,8 +128,8 @@ void addReloadControls(Panel* panel, int x, int y) {
 // For the panel's destructor: no tick or key may reach a panel that is gone.
 template <class Panel>
 void releaseReloadControls(Panel* panel) {
-    Fl::remove_timeout(sceneFileDetail::autoReloadTick<Panel>, panel);
-    std::vector<Fl_Button*>& buttons = sceneFileDetail::reloadButtons();
+    Fl::remove_timeout(scene_file_detail::autoReloadTick<Panel>, panel);
+    std::vector<Fl_Button*>& buttons = scene_file_detail::reloadButtons();
     buttons.erase(std::remove(buttons.begin(), buttons.end(), panel->reloadButton), buttons.end());
-    if (buttons.empty()) Fl::remove_handler(sceneFileDetail::reloadKeyHandler);
+    if (buttons.empty()) Fl::remove_handler(scene_file_detail::reloadKeyHandler);
 }

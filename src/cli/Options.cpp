@@ -172,8 +172,11 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     return result;
 }
 
+// The usage text names the limit.
+static_assert(maxImageSide == 8192, "update the --size line of the usage text");
+
 std::string usageText() {
-    return std::string("Usage: lab-render SCENE.sc -o OUT.(png|bmp|ppm) [options]\n"
+    return "Usage: lab-render SCENE.sc -o OUT.(png|bmp|ppm) [options]\n"
            "       lab-render --check SCENE.sc...\n"
            "\n"
            "Renders a scene file without a window, with the same renderers as the\n"
@@ -185,7 +188,7 @@ std::string usageText() {
            "                     complete, so a failed run leaves nothing behind.\n"
            "  --type TYPE        scanline (OpenGL, off-screen), ray (default) or path\n"
            "  --size WxH         image size in pixels, default 256x256; each side from\n"
-           "                     2 to ") + std::to_string(maxImageSide) + " (the Rendering mode's limit too)\n"
+           "                     2 to 8192 (the Rendering mode's limit too)\n"
            "  --threads N        tracing threads, default one per core (ray and path)\n"
            "  --samples N        path tracer samples per pixel, default 128 (path only)\n"
            "  --seed N           path tracer seed, default 1; every pixel draws from its\n"

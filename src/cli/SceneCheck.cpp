@@ -60,7 +60,8 @@ int runSceneCheck(const std::vector<std::string>& args, std::ostream& out, std::
         } else if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             files.push_back(arg);
         } else if (arg != "--check") {
-            err << "lab-render: --check takes only scene files, not '" << arg << "' (see lab-render --help)\n";
+            err << "lab-render: --check takes only scene files, not '" << arg
+                << "' (see lab-render --help)\n";
             return 2;
         }
     }

@@ -42,7 +42,8 @@ Fl_Value_Slider* slider(int x, int y, const char* label, double low, double high
 }
 
 Fl_Check_Button* checkButton(int y, const char* label) {
-    Fl_Check_Button* b = new Fl_Check_Button(215, y, 25, 25, label);
+    // Wide enough for the label, so every redraw of the button draws all of it.
+    Fl_Check_Button* b = new Fl_Check_Button(215, y, 150, 25, label);
     b->down_box(FL_DOWN_BOX);
     b->value(1);
     b->callback(redrawCallback);

@@ -50,8 +50,9 @@ RenderingPanel::RenderingPanel() {
     renderType->down_box(FL_BORDER_BOX);
     renderType->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
     renderType->menu(renderTypeItems);
-    renderType->tooltip("Scanline: OpenGL with the scene's lights; Ray trace: shadows, mirrors and glass; "
-                        "Path trace: light from emitting objects only");
+    renderType->tooltip(
+        "Scanline: OpenGL with the scene's lights; Ray trace: shadows, mirrors and glass; "
+        "Path trace: light from emitting objects only");
 
     width = new Fl_Value_Input(50, 185, 45, 25, "Width");
     width->range(10, 1024);
@@ -60,7 +61,7 @@ RenderingPanel::RenderingPanel() {
     width->callback(sizeCallback);
     width->tooltip("Image width in pixels; the canvas shows an image while Width and Height match its size");
 
-    height = new Fl_Value_Input(140, 185, 45, 25, "Height");
+    height = new Fl_Value_Input(143, 185, 45, 25, "Height");
     height->range(10, 1024);
     height->step(1);
     height->value(256);
@@ -71,7 +72,7 @@ RenderingPanel::RenderingPanel() {
     progress->selection_color(static_cast<Fl_Color>(60));
     progress->tooltip("How much of the image is done");
 
-    time = new Fl_Value_Output(225, 185, 80, 25, "Time");
+    time = new Fl_Value_Output(227, 185, 78, 25, "Time");
     time->tooltip("Seconds since the render started");
 
     start = new Fl_Button(5, 35, 125, 25, "Start rendering");

@@ -104,8 +104,8 @@ void RenderingUI::startRendering() {
     int width = 0, height = 0;
     const int type = panel->renderType->value();
     if (!usableSide(panel->width->value(), width) || !usableSide(panel->height->value(), height)) {
-        const std::string text = "Can't render: width and height must be from 2 to " +
-                                 std::to_string(maxImageSide) + " pixels\n";
+        const std::string text =
+            "Can't render: width and height must be from 2 to " + std::to_string(maxImageSide) + " pixels\n";
         panel->status->value(text.c_str());
         panel->start->value(0);
         return;

@@ -23,7 +23,10 @@ std::string quoted(const std::string& text) {
         }
         const unsigned char c = static_cast<unsigned char>(text[i]);
         // A well-formed UTF-8 sequence of a printable character (not a C1 control) stays as it is.
-        std::size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 1;
+        std::size_t length = c >= 0xC2 && c <= 0xDF   ? 2
+                             : c >= 0xE0 && c <= 0xEF ? 3
+                             : c >= 0xF0 && c <= 0xF4 ? 4
+                                                      : 1;
         bool printable = c >= 0x20 && c < 0x7F;
         if (length > 1 && i + length <= text.size()) {
             unsigned code = c & (0x7F >> length);

@@ -21,6 +21,8 @@ public:
     int column() const { return tokenColumn_; }
 
 private:
+    bool readToken();
+
     std::istream& in_;
     std::string token_;
     bool failed_ = false;

@@ -122,7 +122,8 @@ TEST_F(SceneGuide, EveryExampleSceneLoads) {
 std::size_t colourCount(const fs::path& ppm, int w, int h) {
     const std::string bytes = readFile(ppm);
     const std::string header = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
-    if (bytes.size() != header.size() + static_cast<std::size_t>(w) * h * 3 || bytes.rfind(header, 0) != 0) return 0;
+    if (bytes.size() != header.size() + static_cast<std::size_t>(w) * h * 3 || bytes.rfind(header, 0) != 0)
+        return 0;
     std::vector<std::string> colours;
     for (std::size_t i = header.size(); i < bytes.size(); i += 3) colours.push_back(bytes.substr(i, 3));
     std::sort(colours.begin(), colours.end());
@@ -138,10 +139,12 @@ TEST_F(SceneGuide, EveryExampleSceneShowsSomethingWhenRendered) {
         ASSERT_TRUE(load(scene, example)) << "example at line " << example.line;
         const fs::path picture = scratch / "build" / "example.ppm";
         fs::remove(picture);
-        const std::string command = std::string("'") + LAB_RENDER +
-                                    "' example.sc -o example.ppm --size 48x36 --type ray --threads 2 >/dev/null";
+        const std::string command =
+            std::string("'") + LAB_RENDER +
+            "' example.sc -o example.ppm --size 48x36 --type ray --threads 2 >/dev/null";
         EXPECT_EQ(std::system(command.c_str()), 0) << "example at line " << example.line;
-        EXPECT_GT(colourCount(picture, 48, 36), 1u) << "example at line " << example.line << " renders one flat colour";
+        EXPECT_GT(colourCount(picture, 48, 36), 1u)
+            << "example at line " << example.line << " renders one flat colour";
     }
 }
 #endif

@@ -17,14 +17,15 @@ struct PlaceCase {
 // Line and column of the token the parser stopped at, counted from 1 in bytes.
 TEST(SceneErrorPlace, LineAndColumnOfTheStoppingToken) {
     const PlaceCase cases[] = {
-        {"misspelt keyword", "camera [ eye 0 0 5 ]\nmastersubgraph root [\n\ttrans [ object sphere [ difuse 1 0 0 ] ]\n]\n",
-         3, 26},
+        {"misspelt keyword",
+         "camera [ eye 0 0 5 ]\nmastersubgraph root [\n\ttrans [ object sphere [ difuse 1 0 0 ] ]\n]\n", 3,
+         26},
         {"first token", "scene", 1, 1},
         {"CR LF line ends", "light [ ]\r\nlight [\r\n  type area ]\r\n", 3, 8},
         {"stale token at the end of the input", "mastersubgraph root [ trans [ object sphere [ shine", 1, 47},
         {"undeclared subgraph names the name", "mastersubgraph root [\n trans [ subgraph leg ] ]", 2, 19},
-        {"texture that fails names its file", "mastersubgraph root [ trans [ object cube [\n  texture missing.png 1 1 ] ] ]",
-         2, 11},
+        {"texture that fails names its file",
+         "mastersubgraph root [ trans [ object cube [\n  texture missing.png 1 1 ] ] ]", 2, 11},
     };
     for (const PlaceCase& c : cases) {
         Scene scene;
@@ -47,8 +48,9 @@ TEST(SceneErrorPlace, MissingRootHasNoPlaceAndTheNextLoadClearsIt) {
 TEST(SceneErrorPlace, StatusPutsThePlaceOnItsOwnLine) {
     Scene scene;
     loadText(scene, "mastersubgraph root [\n  trans [ object teapot ] ]");
-    EXPECT_EQ(sceneLoadStatus(scene, "a.sc"),
-              "Error loading scene file: \"a.sc\":\nUnrecognized object type: \"teapot\"\nat line 2, column 18");
+    EXPECT_EQ(
+        sceneLoadStatus(scene, "a.sc"),
+        "Error loading scene file: \"a.sc\":\nUnrecognized object type: \"teapot\"\nat line 2, column 18");
     loadText(scene, "");
     EXPECT_EQ(sceneLoadStatus(scene, "a.sc"),
               "Error loading scene file: \"a.sc\":\nUnable to locate root mastersubgraph");
@@ -67,21 +69,26 @@ TEST(SceneErrorPlace, QuotedTokensEscapeUnprintableBytesAndAreCut) {
         {"plain", "plain"},
         {"\xFF\xD8\xFF\xE0JFIF", "\\xFF\\xD8\\xFF\\xE0JFIF"},
         {"a\x1B[2Jb\x7F", "a\\x1B[2Jb\\x7F"},
-        {"caf\xC3\xA9", "caf\xC3\xA9"},            // UTF-8 text stays
-        {"\xC2\x9B" "31m", "\\xC2\\x9B31m"},       // a C1 control in UTF-8 does not
-        {"\xE2\x80", "\\xE2\\x80"},                // cut short
+        {"caf\xC3\xA9", "caf\xC3\xA9"},  // UTF-8 text stays
+        {"\xC2\x9B"
+         "31m",
+         "\\xC2\\x9B31m"},           // a C1 control in UTF-8 does not
+        {"\xE2\x80", "\\xE2\\x80"},  // cut short
         {std::string(80, 'x'), std::string(80, 'x')},
         {std::string(81, 'x'), std::string(80, 'x') + ellipsis},
-        {std::string(200, '\x01'), [] {
+        {std::string(200, '\x01'),
+         [] {
              std::string s;
              for (int i = 0; i < 80; ++i) s += "\\x01";
              return s;
-         }() + ellipsis},
+         }() +
+             ellipsis},
     };
     for (const Case& c : cases) {
         Scene scene;
         EXPECT_FALSE(loadText(scene, c.token + " " + "mastersubgraph root [ ]"));
-        EXPECT_EQ(scene.getErrorMessage(), "Unrecognized token at root level: \"" + c.shown + "\"") << c.shown;
+        EXPECT_EQ(scene.getErrorMessage(), "Unrecognized token at root level: \"" + c.shown + "\"")
+            << c.shown;
     }
 }
 
