@@ -50,7 +50,8 @@ inline std::vector<Fl_Button*>& reloadButtons() {
 }
 
 inline int reloadKeyHandler(int event) {
-    if (event != FL_SHORTCUT || !Fl::test_shortcut(FL_CTRL + 'r')) return 0;
+    // Not while a dialog such as the file chooser waits for an answer.
+    if (event != FL_SHORTCUT || Fl::modal() || !Fl::test_shortcut(FL_CTRL + 'r')) return 0;
     for (Fl_Button* button : reloadButtons()) {
         if (button->active_r() && button->window()->visible()) {
             button->do_callback();
