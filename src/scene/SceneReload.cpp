@@ -1,5 +1,6 @@
 #include "scene/SceneReload.h"
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 

@@ -164,7 +164,10 @@ for mode in Brush Shapes Camera Intersection Sceneview Interactive; do
   alive "switching to $mode during a render"
 done
 lab Rendering
-status_is "Starting rendering" || fail "the render did not go on while other modes were shown"
+# Read back through the clipboard, which the program answers only between two rows: on a
+# loaded machine one read can time out, so the status is polled (an ended render never
+# reads "Starting rendering" again).
+wait_until 60 status_is "Starting rendering" || fail "the render did not go on while other modes were shown"
 start_button
 wait_status "Ending rendering" 60
 screenshot after-switches

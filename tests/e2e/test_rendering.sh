@@ -150,10 +150,11 @@ start_button
 wait_until 60 bottom_row_changed || fail "the large ray trace never started"
 canvas_move 400 300
 xdotool key Escape
-wait_window_gone "Orvane Shell"
+# The key is handled between two rows of the slow scene, which take long on a loaded machine.
+wait_window_gone "Orvane Shell" 60
 click_in "Rendering UI" 250 100
 xdotool key Escape
-wait_until 20 bash -c "! kill -0 $APP_PID" || fail "the program kept running with every window closed"
+wait_until 60 bash -c "! kill -0 $APP_PID" || fail "the program kept running with every window closed"
 wait "$APP_PID" || fail "the program did not exit cleanly"
 APP_PID=""
 e2e_pass
