@@ -71,6 +71,7 @@ MainUI::MainUI() {
     mainWindow->user_data(this);
     nameDisplay = new Fl_Text_Display(530, 5, 275, 25, "Name:");
     nameDisplay->align(FL_ALIGN_LEFT);
+    nameDisplay->tooltip("Whose copy of the lab this is; it only labels the window, so screenshots show it");
     menuBar = new Fl_Menu_Bar(5, 5, 100, 25);
     menuBar->menu(menuTable);
     glWindow = new GLWindow(5, 35, 800, 600);

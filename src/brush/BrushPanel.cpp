@@ -62,6 +62,7 @@ BrushPanel::BrushPanel() {
     window->user_data(this);
 
     brushTypeChoice = makeChoice(5, 25, "Brush Type", brushTypeItems);
+    brushTypeChoice->tooltip("How the paint fades from the brush's centre to its edge");
 
     radiusSlider = new Fl_Value_Slider(5, 78, 180, 30, "Radius");
     radiusSlider->type(FL_HOR_NICE_SLIDER);
@@ -70,6 +71,7 @@ BrushPanel::BrushPanel() {
     radiusSlider->value(4);
     radiusSlider->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
     radiusSlider->callback(buildMaskCallback);
+    radiusSlider->tooltip("Brush radius in pixels; also the width of lines and circles");
 
     flowSlider = new Fl_Value_Slider(5, 132, 180, 30, "Pixel flow");
     flowSlider->type(FL_HOR_NICE_SLIDER);
@@ -77,17 +79,26 @@ BrushPanel::BrushPanel() {
     flowSlider->step(0.01);
     flowSlider->value(0.5);
     flowSlider->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
+    flowSlider->tooltip("How much paint each dab of the brush lays down, 0 to 1");
 
     toolChoice = makeChoice(5, 185, "Tool", toolItems);
     filterChoice = makeChoice(205, 185, "Filter", filterItems);
+    toolChoice->tooltip(
+        "Brush: hold the button to paint. Line and Circle: drag from start to end (centre to edge). "
+        "Polygon: click the corners, Shift-click or right-click the last to fill. "
+        "Filter: drag a rectangle to filter");
+    filterChoice->tooltip("The filter the Filter tool applies to the rectangle it is dragged over");
 
     redSlider = makeColourSlider(205, "R");
     greenSlider = makeColourSlider(256, "G");
     blueSlider = makeColourSlider(308, "B");
+    for (Fl_Value_Slider* slider : {redSlider, greenSlider, blueSlider})
+        slider->tooltip("Red, green and blue of the paint, 0 to 1");
 
     previewBox = new Fl_Box(360, 45, 115, 120, "Preview");
     previewBox->box(FL_DOWN_BOX);
     previewBox->align(FL_ALIGN_TOP);
+    previewBox->tooltip("The paint colour");
 
     window->resizable(window);
     window->end();

@@ -29,8 +29,10 @@ void circle(const Point3& center, double radius) {
 
 // Some GL bitmap fonts give the space glyph no advance, so words are drawn one by
 // one with the space's width stepped over in between.
-void drawText(const char* text, double x, double y) {
+// (dx, dy): a shift in whole pixels from the point.
+void drawText(const char* text, double x, double y, int dx = 0, int dy = 0) {
     glRasterPos2d(x, y);
+    if (dx != 0 || dy != 0) glBitmap(0, 0, 0, 0, static_cast<GLfloat>(dx), static_cast<GLfloat>(dy), nullptr);
     const GLfloat space = static_cast<GLfloat>(gl_width(" "));
     const char* word = text;
     while (*word) {
@@ -43,6 +45,16 @@ void drawText(const char* text, double x, double y) {
         }
         word = end;
     }
+}
+
+// Text in fill with a one-pixel outline in edge, readable over dark and light objects alike.
+void drawOutlinedText(const char* text, double x, double y, const float* fill, const float* edge) {
+    glColor3fv(edge);  // the raster position takes the colour current when it is set
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0) drawText(text, x, y, dx, dy);
+    glColor3fv(fill);
+    drawText(text, x, y);
 }
 
 // Points along the stem that the stem's labels and markers hang from.
@@ -111,8 +123,9 @@ void IBar::draw(bool hoverHighlight, bool helpLabels) const {
             {"Rot L/R", s[6], 0.03, -0.01},
         };
         for (const Label& label : labels) {
-            drawText(label.text, label.at.x + label.dx, label.at.y + label.dy);
+            drawOutlinedText(label.text, label.at.x + label.dx, label.at.y + label.dy, contrast, clear);
         }
+        glColor3fv(contrast);
     }
 
     if (hoverHighlight) {

@@ -36,16 +36,23 @@ CameraPanel::CameraPanel() {
     sequenceChoice->down_box(FL_BORDER_BOX);
     sequenceChoice->menu(sequenceMenu);
     sequenceChoice->value(0);
+    sequenceChoice->tooltip(
+        "The camera test shown on the canvas. Keyboard: click the canvas, then hold keys to fly: W and S "
+        "forward and back, A and D left and right, Up and Down arrows up and down, Left and Right arrows "
+        "turn, Page Up and Page Down tilt. IBar: drag the IBar's parts to move the camera.");
 
     playButton = new Fl_Button(10, 70, 135, 25, "Play / Pause");
     playButton->type(FL_TOGGLE_BUTTON);
     playButton->callback(playPausePressed);
+    playButton->tooltip("Play or pause the chosen test sequence");
 
     Fl_Button* nextButton = new Fl_Button(10, 100, 135, 25, "Next Frame");
     nextButton->callback(nextFramePressed);
+    nextButton->tooltip("Show the next frame of the sequence");
 
     Fl_Button* printButton = new Fl_Button(10, 135, 135, 25, "Print camera");
     printButton->callback(printCameraPressed);
+    printButton->tooltip("Print the camera's values and matrices on standard output");
 
     window->resizable(window);
     window->end();

@@ -14,6 +14,7 @@
 #include "rendering/ImageWriter.h"
 #include "cli/Options.h"
 #include "cli/Progress.h"
+#include "cli/SceneCheck.h"
 #include "cli/Tiles.h"
 #include "rendering/RenderDriver.h"
 #include "scene/Scene.h"
@@ -24,18 +25,6 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The parser treats an unopenable file as an empty one; a batch user is
-// better served by the system's reason.
-bool readable(const std::string& path, std::string& reason) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        reason = std::string("cannot open the file: ") + std::strerror(errno);
-        return false;
-    }
-    std::fclose(f);
-    return true;
 }
 
 // What parts of one picture must agree on besides its size: the renderer,
@@ -57,9 +46,8 @@ std::string bandRenderDescription(const BatchOptions& o) {
 int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, bool showProgress) {
     Scene scene;
     std::string reason;
-    if (!readable(o.scenePath, reason) || !scene.load(o.scenePath)) {
-        if (reason.empty()) reason = scene.getErrorMessage();
-        err << "Error loading scene file: \"" << o.scenePath << "\":\n" << reason << "\n";
+    if (!loadSceneFile(scene, o.scenePath, reason)) {
+        err << reason << "\n";
         return 1;
     }
 
@@ -134,6 +122,7 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
 
 int runBatchRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                    bool showProgress) {
+    if (isSceneCheck(args)) return runSceneCheck(args, out, err);
     const ParseResult parsed = parseArguments(args);
     if (parsed.outcome == ParseResult::showHelp) {
         out << usageText();

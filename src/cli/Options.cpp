@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <limits>
 
+#include "scene/Scene.h"
+
 namespace {
 
-// Large enough for print-quality images, small enough that the byte buffer
-// (3 bytes a pixel) and a GL framebuffer can always be had.
-constexpr long maxImageSide = 8192;
+constexpr long maxImageSide = Scene::maxImageSide;
 constexpr long maxThreads = 1024;
 constexpr long maxSamples = 1 << 20;
 
@@ -77,6 +77,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     std::vector<std::string> positional;
     bool optionsEnded = false;
     bool sawOutput = false;
+    bool sawSamples = false;
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -144,6 +145,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
                 return fail("bad --samples '" + value + "': use a number from 1 to " +
                             std::to_string(maxSamples));
             o.samples = static_cast<int>(number);
+            sawSamples = true;
         } else if (name == "--seed") {
             if (!parseSeed(value, o.seed))
                 return fail("bad --seed '" + value + "': use a number from 0 to " +
@@ -155,6 +157,8 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     }
 
     if (positional.empty()) return fail("no scene file given");
+    if (sawSamples && o.type != BatchRenderType::path)
+        return fail("--samples applies to --type path only, not " + std::string(renderTypeName(o.type)));
     if (!sawOutput) return fail("no output file given (-o OUT.png|OUT.bmp|OUT.ppm)");
     if (positional.size() > 1 && !o.outputIsFolder)
         return fail("more than one scene file given ('" + positional[1] +
@@ -179,11 +183,15 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     return result;
 }
 
+// The usage text names the limit.
+static_assert(maxImageSide == 8192, "update the --size line of the usage text");
+
 std::string usageText() {
     return "Usage: lab-render SCENE.sc -o OUT.(png|bmp|ppm) [options]\n"
            "       lab-render SCENE.sc... -o DIR/ [options]\n"
            "       lab-render SCENE.sc -o PART.ppm --tile K/N [options]\n"
            "       lab-render merge PART.ppm... -o OUT.(png|bmp|ppm)\n"
+           "       lab-render --check SCENE.sc...\n"
            "\n"
            "Renders a scene file without a window, with the same renderers as the\n"
            "Rendering mode of graphics-lab.\n"
@@ -197,7 +205,7 @@ std::string usageText() {
            "                     is reported and the others are still rendered.\n"
            "  --type TYPE        scanline (OpenGL, off-screen), ray (default) or path\n"
            "  --size WxH         image size in pixels, default 256x256; each side from\n"
-           "                     2 to 8192\n"
+           "                     2 to 8192 (the Rendering mode's limit too)\n"
            "  --threads N        tracing threads, default one per core (ray and path)\n"
            "  --samples N        path tracer samples per pixel, default 128 (path only)\n"
            "  --seed N           path tracer seed, default 1; every pixel draws from its\n"
@@ -206,10 +214,15 @@ std::string usageText() {
            "  --tile K/N         render only band K (from 0, the top one) of N bands of\n"
            "                     rows into a .ppm part; lab-render merge puts the parts\n"
            "                     together, byte for byte the picture of one run\n"
+           "  --check            load each scene file given and print \"FILE: ok\" or its\n"
+           "                     error, rendering nothing; exit 1 if any failed\n"
            "  -h, --help         show this text\n"
            "\n"
            "Options also take the form --option=VALUE. A progress bar is shown on\n"
            "standard error when it is a terminal; a one-line summary ends every run.\n"
+           "\n"
+           "A scene error is printed as FILE:LINE:COLUMN: MESSAGE, LINE and COLUMN\n"
+           "(from 1) being where the parser stopped.\n"
            "\n"
            "Exit status: 0 image written, 1 scene or output error, 2 bad arguments.\n";
 }

@@ -9,9 +9,18 @@ std::string progressLine(double fraction, double seconds, int barWidth) {
     fraction = std::min(fraction, 1.0);
     const int filled = static_cast<int>(fraction * barWidth);
     std::string line = "[" + std::string(filled, '#') + std::string(barWidth - filled, '.') + "]";
-    char tail[64];
+    char tail[96];
     std::snprintf(tail, sizeof tail, " %3d%%  %.1f s", static_cast<int>(fraction * 100), seconds);
-    return line + tail;
+    line += tail;
+    // The time left, from the pace so far; unknown before any progress.
+    if (fraction > 0 && fraction < 1) {
+        std::snprintf(tail, sizeof tail, ", %.1f s left", seconds * (1 - fraction) / fraction);
+        line += tail;
+    }
+    // The line is redrawn over itself: padding wipes what a longer line left behind.
+    const std::size_t width = static_cast<std::size_t>(barWidth) + 36;
+    if (line.size() < width) line.append(width - line.size(), ' ');
+    return line;
 }
 
 std::string summaryLine(const RenderSummary& s) {

@@ -4,7 +4,8 @@
 
 #include "cli/Options.h"
 
-// One redrawn line: "[#####.....]  45%  1.2 s", width characters of bar.
+// One redrawn line: "[#####.....]  45%  1.2 s, 1.5 s left", width characters of
+// bar, padded with spaces to one length so it fully covers the line before it.
 std::string progressLine(double fraction, double seconds, int barWidth = 40);
 
 struct RenderSummary {

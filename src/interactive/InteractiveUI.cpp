@@ -5,7 +5,7 @@
 
 #include "ui/Redraw.h"
 #include "interactive/InteractivePanel.h"
-#include "ui/SceneLoadStatus.h"
+#include "scene/SceneLoadStatus.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ void InteractiveUI::resize(int width, int height) { scene.setImageSize(width, he
 Fl_Color InteractiveUI::textColor() { return scene.getBackground().r > 0.5f ? FL_BLACK : FL_WHITE; }
 
 void InteractiveUI::loadScene(const std::string& fileName) {
-    const bool loaded = scene.load(fileName);
-    panel->statusOutput->value(sceneLoadStatus(loaded, fileName, scene.getErrorMessage()).c_str());
+    scene.load(fileName);
+    panel->statusOutput->value(sceneLoadStatus(scene, fileName).c_str());
     requestRedraw();
 }
 

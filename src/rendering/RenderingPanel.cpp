@@ -57,9 +57,10 @@ RenderingPanel::RenderingPanel() {
 
     Fl_Button* load = new Fl_Button(5, 5, 100, 25, "Load scene");
     load->callback(loadSceneCallback<RenderingPanel>);
+    load->tooltip("Choose a scene file (.sc) and load it");
 
     // Several wrapped lines: file names are long and a failed load's message follows a line break.
-    status = new Fl_Output(5, 80, 300, 100, "Status");
+    status = new Fl_Output(5, 105, 300, 75, "Status");
     status->type(FL_MULTILINE_OUTPUT);
     status->wrap(1);
     status->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
@@ -68,30 +69,41 @@ RenderingPanel::RenderingPanel() {
     renderType->down_box(FL_BORDER_BOX);
     renderType->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
     renderType->menu(renderTypeItems);
+    renderType->tooltip(
+        "Scanline: OpenGL with the scene's lights; Ray trace: shadows, mirrors and glass; "
+        "Path trace: light from emitting objects only");
 
-    width = new Fl_Value_Input(40, 185, 40, 25, "Width");
+    width = new Fl_Value_Input(50, 185, 45, 25, "Width");
     width->range(10, 1024);
     width->step(1);
     width->value(256);
     width->callback(sizeCallback);
+    width->tooltip("Image width in pixels; the canvas shows an image while Width and Height match its size");
 
-    height = new Fl_Value_Input(125, 185, 40, 25, "Height");
+    height = new Fl_Value_Input(143, 185, 45, 25, "Height");
     height->range(10, 1024);
     height->step(1);
     height->value(256);
     height->callback(sizeCallback);
+    height->tooltip("Image height in pixels");
 
     progress = new Fl_Progress(5, 215, 300, 30, "Progress");
     progress->selection_color(static_cast<Fl_Color>(60));
+    progress->tooltip("How much of the image is done");
 
-    time = new Fl_Value_Output(215, 185, 90, 25, "Time");
+    time = new Fl_Value_Output(227, 185, 78, 25, "Time");
+    time->tooltip("Seconds since the render started");
 
-    start = new Fl_Button(5, 35, 100, 25, "Start rendering");
+    start = new Fl_Button(5, 35, 125, 25, "Start rendering");
     start->type(FL_TOGGLE_BUTTON);
     start->callback(startCallback);
+    start->tooltip("Render the loaded scene with the chosen type and size; press again to stop");
 
-    save = new Fl_Button(140, 53, 100, 24, "Save image");
+    addReloadControls(this, 5, 62);
+
+    save = new Fl_Button(205, 62, 100, 25, "Save image");
     save->callback(saveCallback);
+    save->tooltip("Save the image of the chosen Render Type at its full size: .png, .bmp or .ppm");
 
     window->end();
     progress->minimum(0);
@@ -99,4 +111,7 @@ RenderingPanel::RenderingPanel() {
     ui.panel = this;
 }
 
-RenderingPanel::~RenderingPanel() { delete window; }
+RenderingPanel::~RenderingPanel() {
+    releaseReloadControls(this);
+    delete window;
+}

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Output.H>
@@ -11,6 +12,7 @@
 #include <FL/Fl_Value_Output.H>
 
 #include "rendering/RenderingUI.h"
+#include "scene/SceneReload.h"
 
 // The "Rendering UI" control window and the Rendering mode it drives.
 class RenderingPanel {
@@ -31,7 +33,11 @@ public:
     Fl_Value_Output* time = nullptr;
     Fl_Button* start = nullptr;
     Fl_Button* save = nullptr;
+    Fl_Button* reloadButton = nullptr;
+    Fl_Check_Button* autoReloadButton = nullptr;
     RenderingUI ui;
     std::string sceneFileName = "../data/scenes/quillon.sc";
     std::string imageFileName = "../data/render.png";
+    // The file loaded last, for Reload and Auto reload.
+    SceneReload reload;
 };

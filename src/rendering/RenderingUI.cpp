@@ -13,6 +13,7 @@
 #include "ui/Redraw.h"
 #include "rendering/ImageWriter.h"
 #include "rendering/RenderingPanel.h"
+#include "scene/SceneLoadStatus.h"
 
 namespace {
 
@@ -101,11 +102,8 @@ void RenderingUI::loadScene(const std::string& fileName) {
         panel->status->value("Can't load file while rendering\n");
         return;
     }
-    if (scene.load(fileName))
-        panel->status->value(("Scene file: \"" + fileName + "\" loaded succesfully.").c_str());
-    else
-        panel->status->value(
-            ("Error loading scene file: \"" + fileName + "\":\n" + scene.getErrorMessage()).c_str());
+    scene.load(fileName);
+    panel->status->value(sceneLoadStatus(scene, fileName).c_str());
     requestRedraw();
 }
 
@@ -130,7 +128,9 @@ void RenderingUI::startRendering() {
     int width = 0, height = 0;
     const int type = panel->renderType->value();
     if (!usableSide(panel->width->value(), width) || !usableSide(panel->height->value(), height)) {
-        panel->status->value("Can't render: width and height must be from 2 to 16384 pixels\n");
+        const std::string text =
+            "Can't render: width and height must be from 2 to " + std::to_string(maxImageSide) + " pixels\n";
+        panel->status->value(text.c_str());
         panel->start->value(0);
         return;
     }

@@ -52,8 +52,11 @@ public:
     std::uint64_t nextSeed = 1;
     std::uint64_t lastSeed = 0;
 
-    // The largest width or height a render accepts.
-    static constexpr int maxImageSide = 16384;
+    // Scene loads wait while a render runs or its workers are still ending.
+    bool loadRefused() const { return isRendering; }
+
+    // The largest width or height a render accepts, the same as lab-render's.
+    static constexpr int maxImageSide = Scene::maxImageSide;
 
 private:
     void copyFinishedRows();

@@ -30,6 +30,10 @@ public:
     // A file whose root, or any subgraph, would flatten to more objects than
     // this, or that declares more trans blocks, is refused before it exhausts memory.
     static constexpr std::size_t maxObjects = 1000000;
+    // The largest image side a render accepts, in the Rendering mode and in lab-render
+    // alike. A render holds its RGB bytes (192 MiB at 8192 x 8192) plus, in lab-render,
+    // a frame buffer or the encoder's copy, and the mode keeps one image per render type.
+    static constexpr int maxImageSide = 8192;
 
     Scene();
     ~Scene();
@@ -45,6 +49,10 @@ public:
 
     bool isLoaded() const { return loaded; }
     std::string getErrorMessage() const { return errorMessage; }
+    // Where the parser stopped: line and column of the token it quotes, from 1; 0 when
+    // the message belongs to no token (a missing root).
+    int getErrorLine() const { return errorLine; }
+    int getErrorColumn() const { return errorColumn; }
     Camera& getCamera() { return camera; }
     const Camera& getCamera() const { return camera; }
     Color3 getBackground() const { return background; }
@@ -88,6 +96,8 @@ private:
 
     bool loaded = false;
     std::string errorMessage;
+    int errorLine = 0;
+    int errorColumn = 0;
     Camera camera;
     Color3 background;
     Color3 globalAmbient;

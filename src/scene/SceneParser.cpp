@@ -8,7 +8,50 @@
 
 namespace {
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+// Quoted tokens come from any file, a picture or a binary chosen by mistake
+// included: bytes that are not printable text are shown as \xHH, so they can
+// neither garble a terminal nor a status line, and long tokens are cut.
+std::string quoted(const std::string& text) {
+    const std::size_t maxShown = 80;  // bytes of the token shown before the cut
+    std::string out = "\"";
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (i >= maxShown) {
+            out += "\xE2\x80\xA6";  // …
+            break;
+        }
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        // A well-formed UTF-8 sequence of a printable character (not a C1 control) stays as it is.
+        std::size_t length = c >= 0xC2 && c <= 0xDF   ? 2
+                             : c >= 0xE0 && c <= 0xEF ? 3
+                             : c >= 0xF0 && c <= 0xF4 ? 4
+                                                      : 1;
+        bool printable = c >= 0x20 && c < 0x7F;
+        if (length > 1 && i + length <= text.size()) {
+            unsigned code = c & (0x7F >> length);
+            bool wellFormed = true;
+            for (std::size_t k = 1; k < length; ++k) {
+                const unsigned char d = static_cast<unsigned char>(text[i + k]);
+                wellFormed = wellFormed && (d & 0xC0) == 0x80;
+                code = (code << 6) | (d & 0x3F);
+            }
+            const unsigned smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+            printable = wellFormed && code >= 0xA0 && code >= smallest[length] && code <= 0x10FFFF &&
+                        !(code >= 0xD800 && code <= 0xDFFF);
+        }
+        if (!printable) length = 1;
+        if (printable) {
+            out.append(text, i, length);
+        } else {
+            static const char hex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+        i += length;
+    }
+    return out + "\"";
+}
 
 }  // namespace
 
@@ -17,6 +60,7 @@ bool Scene::load(const std::string& fileName) {
     // An unopenable file reads as an empty one and ends without "root".
     std::ifstream in(fileName);
     errorMessage.clear();
+    errorLine = errorColumn = 0;
     SceneParser parser(*this, in);
     parser.parse();
     if (!errorMessage.empty()) return loaded;
@@ -64,8 +108,12 @@ SceneParser::Keyword SceneParser::nextKeyword() {
     }
 }
 
-bool SceneParser::fail(const std::string& message) {
+bool SceneParser::fail(const std::string& message) { return fail(message, reader_.line(), reader_.column()); }
+
+bool SceneParser::fail(const std::string& message, int line, int column) {
     scene_.errorMessage = message;
+    scene_.errorLine = line;
+    scene_.errorColumn = column;
     return false;
 }
 
@@ -308,6 +356,7 @@ std::unique_ptr<SceneObject> SceneParser::parseObject() {
         } else if (token == "texture") {
             reader_.next();
             const std::string file = reader_.token();
+            const int fileLine = reader_.line(), fileColumn = reader_.column();
             const std::string extension = file.size() < 4 ? file : file.substr(file.size() - 4);
             if (extension != ".bmp" && extension != ".jpg" && extension != ".png") {
                 fail("Invalid texture extension: " + quoted(extension));
@@ -317,7 +366,7 @@ std::unique_ptr<SceneObject> SceneParser::parseObject() {
             object->textureRepeatV = reader_.nextNumber();
             auto image = std::make_unique<RgbImage>(readImageFile(file));
             if (image->empty()) {
-                fail("Error loading texture: " + quoted(file));
+                fail("Error loading texture: " + quoted(file), fileLine, fileColumn);
                 return nullptr;
             }
             object->texture = image.get();

@@ -29,7 +29,9 @@ private:
     // left over from the end of the input; Fail when the input ended on any
     // other token, which then gives the block's unrecognized-token message.
     Keyword nextKeyword();
+    // Sets the message and where it happened: the current token, or the place given.
     bool fail(const std::string& message);
+    bool fail(const std::string& message, int line, int column);
     bool unrecognized(const std::string& where);
     bool tooManyObjects();
 

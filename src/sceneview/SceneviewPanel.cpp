@@ -2,13 +2,15 @@
 
 #include "ui/Redraw.h"
 #include "ui/SceneFileChooser.h"
+#include "ui/SceneTips.h"
 
 namespace {
 
 void redrawCallback(Fl_Widget*, void*) { requestRedraw(); }
 
-Fl_Check_Button* checkButton(int x, int y, const char* label, bool checked) {
-    Fl_Check_Button* button = new Fl_Check_Button(x, y, 25, 25, label);
+// w takes in the label, so every redraw of the button draws all of it.
+Fl_Check_Button* checkButton(int x, int y, int w, const char* label, bool checked) {
+    Fl_Check_Button* button = new Fl_Check_Button(x, y, w, 25, label);
     button->down_box(FL_DOWN_BOX);
     button->value(checked ? 1 : 0);
     button->callback(redrawCallback);
@@ -23,18 +25,28 @@ SceneviewPanel::SceneviewPanel() {
     ui.panel = this;
 }
 
-SceneviewPanel::~SceneviewPanel() { delete window; }
+SceneviewPanel::~SceneviewPanel() {
+    releaseReloadControls(this);
+    delete window;
+}
 
 void SceneviewPanel::buildWindow() {
-    window = new Fl_Double_Window(310, 165, "Sceneview UI");
+    window = new Fl_Double_Window(310, 190, "Sceneview UI");
     window->user_data(this);
     Fl_Button* load = new Fl_Button(5, 5, 100, 25, "Load scene");
     load->callback(loadSceneCallback<SceneviewPanel>);
-    lightingButton = checkButton(125, 5, "Lighting", true);
-    interactiveButton = checkButton(210, 5, "Interactive", true);
-    statusOutput = new StatusOutput(5, 60, 300, 100, "Status");
-    ibarButton = checkButton(210, 30, "IBar", true);
-    helpButton = checkButton(260, 30, "Help", false);
+    load->tooltip(scene_tips::load);
+    lightingButton = checkButton(125, 5, 85, "Lighting", true);
+    lightingButton->tooltip(scene_tips::lighting);
+    interactiveButton = checkButton(210, 5, 95, "Interactive", true);
+    interactiveButton->tooltip(scene_tips::flyKeys);
+    statusOutput = new StatusOutput(5, 85, 300, 100, "Status");
+    statusOutput->tooltip(scene_tips::status);
+    ibarButton = checkButton(190, 30, 55, "IBar", true);
+    ibarButton->tooltip(scene_tips::ibar);
+    helpButton = checkButton(250, 30, 55, "Help", false);
+    helpButton->tooltip(scene_tips::help);
+    addReloadControls(this, 5, 30);
     window->end();
     window->resizable(window);
 }

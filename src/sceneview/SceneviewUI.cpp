@@ -5,7 +5,7 @@
 
 #include "ui/Redraw.h"
 #include "camera/IBarMouse.h"
-#include "ui/SceneLoadStatus.h"
+#include "scene/SceneLoadStatus.h"
 #include "sceneview/SceneviewPanel.h"
 
 namespace {
@@ -22,8 +22,8 @@ void SceneviewUI::resize(int width, int height) { scene.setImageSize(width, heig
 Fl_Color SceneviewUI::textColor() { return scene.getBackground().r > 0.5f ? FL_BLACK : FL_WHITE; }
 
 void SceneviewUI::loadScene(const std::string& fileName) {
-    const bool loaded = scene.load(fileName);
-    panel->statusOutput->value(sceneLoadStatus(loaded, fileName, scene.getErrorMessage()).c_str());
+    scene.load(fileName);
+    panel->statusOutput->value(sceneLoadStatus(scene, fileName).c_str());
     requestRedraw();
 }
 

@@ -38,6 +38,7 @@ void ShapesPanel::build() {
         shapeType->add(item, 0, rebuildCallback);
     }
     shapeType->value(0);
+    shapeType->tooltip("The shape to build and show");
 
     displayStyle = new Fl_Choice(5, 70, 180, 25, "Display Style");
     displayStyle->align(FL_ALIGN_TOP_LEFT);
@@ -46,14 +47,18 @@ void ShapesPanel::build() {
         displayStyle->add(item, 0, redrawCallback);
     }
     displayStyle->value(0);
+    displayStyle->tooltip("Wireframe, one normal per face, or normals blended across faces");
 
     xRotation = new Fl_Value_Slider(190, 25, 200, 25, "X Rotation");
     rotationSlider(xRotation, 360, 0);
     yRotation = new Fl_Value_Slider(190, 70, 200, 25, "Y Rotation");
     rotationSlider(yRotation, 180, 90);
+    xRotation->tooltip("Turn the shape about the x axis, in degrees");
+    yRotation->tooltip("Turn the shape about the y axis, in degrees");
 
     Fl_Button* tessellate = new Fl_Button(105, 115, 100, 25, "Tessellate");
     tessellate->callback(rebuildCallback);
+    tessellate->tooltip("Build the shape again with the two tessellation numbers");
 
     firstParameter = new Fl_Value_Input(6, 115, 45, 25, "Tessellation:");
     secondParameter = new Fl_Value_Input(55, 115, 45, 25);
@@ -62,6 +67,7 @@ void ShapesPanel::build() {
         input->range(0, 100);
         input->step(1);
         input->value(5);
+        input->tooltip("How finely the shape is divided: slices and stacks, or subdivisions");
     }
 
     notice = new Fl_Box(210, 115, 180, 25);

@@ -66,18 +66,44 @@ TEST_F(BatchRender, BadArgumentsExitTwoWithOneLine) {
 
 TEST_F(BatchRender, FailingSceneGivesTheParsersMessageAndNoImage) {
     const std::string bad = dir.file("bad.sc");
-    writeText(bad, "mastersubgraph root [ trans [ object teapot [ ] ] ]\n");
+    writeText(bad, "mastersubgraph root [\n  trans [ object teapot [ ] ] ]\n");
     const std::string png = dir.file("x.png");
     RunResult r = run({bad, "-o", png});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Error loading scene file: \"" + bad + "\":\nUnrecognized object type: \"teapot\"\n");
+    // As compilers print it, so editors can jump to the place.
+    EXPECT_EQ(r.err, bad + ":2:18: Unrecognized object type: \"teapot\"\n");
     EXPECT_FALSE(fileExists(png));
 
-    // A file that cannot be read says why, not that it lacks a root.
+    // A file that cannot be read says why, not that it lacks a root; so does a folder.
     r = run({dir.file("missing.sc"), "-o", png});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Error loading scene file: \"" + dir.file("missing.sc") +
-                         "\":\ncannot open the file: No such file or directory\n");
+    EXPECT_EQ(r.err, dir.file("missing.sc") + ": cannot open the file: No such file or directory\n");
+    r = run({dir.path, "-o", png});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, dir.path + ": is a folder, not a scene file\n");
+    writeText(bad, "light [ ]\n");
+    r = run({bad, "-o", png});
+    EXPECT_EQ(r.err, bad + ": Unable to locate root mastersubgraph\n");
+}
+
+TEST_F(BatchRender, CheckLoadsEveryFileAndRendersNothing) {
+    const std::string bad = dir.file("bad.sc");
+    writeText(bad, "camera [ fov 40 ]\n");
+    RunResult r = run({"--check", scene, scene});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, scene + ": ok\n" + scene + ": ok\n");
+    EXPECT_EQ(r.err, "");
+    r = run({"--check", bad, scene, dir.file("missing.sc")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, scene + ": ok\n");
+    EXPECT_EQ(r.err, bad + ":1:10: Unrecognized token in camera block: \"fov\"\n" + dir.file("missing.sc") +
+                         ": cannot open the file: No such file or directory\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--check"}, std::vector<std::string>{"--check", scene, "-o", "x.png"}}) {
+        r = run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+    }
 }
 
 TEST_F(BatchRender, UnwritableOutputExitsOne) {

@@ -77,6 +77,8 @@ TEST(Options, BadArgumentsGiveOneLineErrors) {
         {{"a.sc", "-o", "x.png", "--threads", "two"}, "bad --threads"},
         {{"a.sc", "-o", "x.png", "--threads=99999999999999999999"}, "bad --threads"},
         {{"a.sc", "-o", "x.png", "--samples", "0"}, "bad --samples"},
+        {{"a.sc", "-o", "x.png", "--samples", "8"}, "--samples applies to --type path only, not ray"},
+        {{"a.sc", "-o", "x.png", "--samples=8", "--type", "scanline"}, "--type path only, not scanline"},
         {{"a.sc", "-o", "x.png", "--seed", "-1"}, "bad --seed"},
         {{"a.sc", "-o", "x.png", "--seed", "18446744073709551616"}, "bad --seed"},
         {{"a.sc", "-o", "x.ppm", "--tile", "4/4"}, "bad --tile '4/4'"},
@@ -101,7 +103,7 @@ TEST(Options, BadArgumentsGiveOneLineErrors) {
 TEST(Options, UsageNamesEveryOption) {
     const std::string usage = usageText();
     for (const char* option : {"-o", "--type", "scanline", "--size", "--threads", "--samples", "--seed",
-                               "--tile", "merge", "--help"})
+                               "--tile", "merge", "--check", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

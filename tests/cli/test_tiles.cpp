@@ -256,10 +256,8 @@ TEST(SeveralScenes, EachIntoTheFolderPastFailures) {
                                        dir.file("b.scene.sc"), "-o", dir.file("out/"), "--size", "6x4"},
                                       out, err, false);
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(err.str(), "Error loading scene file: \"" + dir.file("bad.sc") +
-                             "\":\nUnrecognized object type: \"teapot\"\nError loading scene file: \"" +
-                             dir.file("missing.sc") +
-                             "\":\ncannot open the file: No such file or directory\n");
+    EXPECT_EQ(err.str(), dir.file("bad.sc") + ":1:38: Unrecognized object type: \"teapot\"\n" +
+                             dir.file("missing.sc") + ": cannot open the file: No such file or directory\n");
     EXPECT_EQ(fileBytes(dir.file("out/a.png")), fileBytes(dir.file("out/b.scene.png")));
     EXPECT_FALSE(fileBytes(dir.file("out/a.png")).empty());
     EXPECT_FALSE(fileExists(dir.file("out/bad.png")));

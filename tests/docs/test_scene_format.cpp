@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -114,6 +116,38 @@ TEST_F(SceneGuide, EveryExampleSceneLoads) {
         EXPECT_NE(scene.findSubgraph("root"), nullptr) << "example at line " << example.line;
     }
 }
+
+#ifdef LAB_RENDER
+// The number of different colours in a P6 file, 0 when it is not one of w x h pixels.
+std::size_t colourCount(const fs::path& ppm, int w, int h) {
+    const std::string bytes = readFile(ppm);
+    const std::string header = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+    if (bytes.size() != header.size() + static_cast<std::size_t>(w) * h * 3 || bytes.rfind(header, 0) != 0)
+        return 0;
+    std::vector<std::string> colours;
+    for (std::size_t i = header.size(); i < bytes.size(); i += 3) colours.push_back(bytes.substr(i, 3));
+    std::sort(colours.begin(), colours.end());
+    return static_cast<std::size_t>(std::unique(colours.begin(), colours.end()) - colours.begin());
+}
+
+// An example that loads but renders one flat colour (no light, a camera looking
+// away) shows nothing of what it explains.
+TEST_F(SceneGuide, EveryExampleSceneShowsSomethingWhenRendered) {
+    const Guide guide = readGuide();
+    for (const Example& example : guide.scenes) {
+        Scene scene;
+        ASSERT_TRUE(load(scene, example)) << "example at line " << example.line;
+        const fs::path picture = scratch / "build" / "example.ppm";
+        fs::remove(picture);
+        const std::string command =
+            std::string("'") + LAB_RENDER +
+            "' example.sc -o example.ppm --size 48x36 --type ray --threads 2 >/dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0) << "example at line " << example.line;
+        EXPECT_GT(colourCount(picture, 48, 36), 1u)
+            << "example at line " << example.line << " renders one flat colour";
+    }
+}
+#endif
 
 TEST_F(SceneGuide, EveryMistakeFailsWithTheMessageShown) {
     const Guide guide = readGuide();

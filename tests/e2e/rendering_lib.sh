@@ -29,7 +29,7 @@ ui_pixel() {  # ui_pixel X Y SHOT: a pixel of the control window in its own coor
   pixel $((${pos%,*} + $1)) $((${pos#*,} + $2)) "$3"
 }
 start_button() { click_in "Rendering UI" 55 47; }
-save_button() { click_in "Rendering UI" 190 65; }
+save_button() { click_in "Rendering UI" 255 74; }
 # choose_file TITLE: accepts the name the open chooser offers with its OK button
 # (typing a name races its completion of folder names, and a key pressed as it
 # maps can go astray).
@@ -43,11 +43,25 @@ load_scene() {  # load_scene: the chooser's remembered name, at first the sample
   choose_file "Scene name."
 }
 visible_windows() { xdotool search --onlyvisible --maxdepth 1 --class '' 2>/dev/null | wc -l; }
+# Tooltips are windows too: with the mouse parked off every window none is shown, and the
+# count, once two reads agree, is that of the lasting windows.
+settled_windows() {
+  local a b
+  xdotool mousemove 5 1015
+  a=$(visible_windows)
+  for _ in $(seq 1 50); do
+    sleep 0.2
+    b=$(visible_windows)
+    [ "$a" = "$b" ] && { echo "$a"; return; }
+    a=$b
+  done
+  echo "$a"
+}
 more_windows_than() { [ "$(visible_windows)" -gt "$1" ]; }
 no_more_windows_than() { [ "$(visible_windows)" -le "$1" ]; }
 choose_type() {  # choose_type INDEX: 0 Scanline, 1 Ray trace, 2 Path trace
   local before i
-  before=$(visible_windows)
+  before=$(settled_windows)
   click_in "Rendering UI" 200 37
   wait_until 10 more_windows_than "$before" || fail "the render type list did not open"
   for i in 1 2 3; do xdotool key Up; done

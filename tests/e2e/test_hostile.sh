@@ -29,12 +29,26 @@ type_in() {
   xdotool key Tab
 }
 visible_windows() { xdotool search --onlyvisible --maxdepth 1 --class '' 2>/dev/null | wc -l; }
+# Tooltips are windows too: with the mouse parked off every window none is shown, and the
+# count, once two reads agree, is that of the lasting windows.
+settled_windows() {
+  local a b
+  xdotool mousemove 5 1015
+  a=$(visible_windows)
+  for _ in $(seq 1 50); do
+    sleep 0.2
+    b=$(visible_windows)
+    [ "$a" = "$b" ] && { echo "$a"; return; }
+    a=$b
+  done
+  echo "$a"
+}
 more_windows_than() { [ "$(visible_windows)" -gt "$1" ]; }
 at_most_windows() { [ "$(visible_windows)" -le "$1" ]; }
 # choose WINDOW X Y INDEX: picks item INDEX (from 0) of the Fl_Choice at (X, Y).
 choose() {
   local before i
-  before=$(visible_windows)
+  before=$(settled_windows)
   click_in "$1" "$2" "$3"
   wait_until 10 more_windows_than "$before" || fail "the choice at $2,$3 did not open"
   for i in 1 2 3 4 5 6 7; do xdotool key Up; done
@@ -114,7 +128,8 @@ set_size() {
 } >"$SCENE"
 load_scene
 wait_status "Error loading scene file: \"$SCENE\":
-Scene has too many objects: more than 1000000" 20
+Scene has too many objects: more than 1000000
+at line 21, column 68" 20
 
 # A slow scene: thousands of spheres in one spot make every ray test them all.
 {
@@ -127,10 +142,10 @@ load_scene
 wait_status "Scene file: \"$SCENE\" loaded succesfully." 20
 choose "Rendering UI" 200 37 1    # Ray trace
 
-for size in "0 100" "100 -99999999999999999999" "99999999999999999999 99999999999999999999" "16385 2"; do
+for size in "0 100" "100 -99999999999999999999" "99999999999999999999 99999999999999999999" "8193 2"; do
   set_size $size
   start_button
-  wait_status "Can't render: width and height must be from 2 to 16384 pixels
+  wait_status "Can't render: width and height must be from 2 to 8192 pixels
 " 20
 done
 
@@ -152,7 +167,10 @@ for mode in Brush Shapes Camera Intersection Sceneview Interactive; do
   alive "switching to $mode during a render"
 done
 lab Rendering
-status_is "Starting rendering" || fail "the render did not go on while other modes were shown"
+# Read back through the clipboard, which the program answers only between two rows: on a
+# loaded machine one read can time out, so the status is polled (an ended render never
+# reads "Starting rendering" again).
+wait_until 60 status_is "Starting rendering" || fail "the render did not go on while other modes were shown"
 start_button
 wait_stopped
 screenshot after-switches

@@ -65,7 +65,7 @@ image_crop ray-again 0 $HEIGHT "$SCRATCH/shown.png"
 # partial file beside it.
 rm "$SAVED"
 mkdir "$SAVED"
-windows=$(visible_windows)
+windows=$(settled_windows)
 top_windows() { xdotool search --onlyvisible --maxdepth 1 --class '' 2>/dev/null | sort; }
 top_windows >"$SCRATCH/before"
 save_button

@@ -18,14 +18,15 @@ set_size 512
 start_button
 wait_status "Starting rendering$(seed_note 1)" 20
 
-# A few seconds for the Lab menu to open and switch modes, however busy the workers are.
-before=$(visible_windows)
+# The Lab menu opens and switches modes long before the render could end (about half a
+# minute on eight idle cores), however busy the workers keep the machine.
+before=$(settled_windows)
 click_main 80 17
-wait_until 5 more_windows_than "$before" || fail "the Lab menu did not open during the render"
+wait_until 15 more_windows_than "$before" || fail "the Lab menu did not open during the render"
 xdotool key Down Return
-wait_window "Brush UI" 5
+wait_window "Brush UI" 15
 menu_pick Lab 7
-wait_window "Rendering UI" 5
+wait_window "Rendering UI" 15
 
 # The render went on meanwhile: its bottom rows appear, the rows above are black.
 bottom_rows_shown() { screenshot partial; ! black_rows partial $((HEIGHT - 8)) 8; }

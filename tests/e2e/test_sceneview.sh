@@ -85,14 +85,16 @@ for _ in $(seq 1 60); do
 done
 [ $flew = yes ] || fail "holding w did not fly towards the sphere"
 
-# A broken file: the error text names the file, then the parser's message on its own line.
+# A broken file: the error text names the file, then the parser's message on its own line,
+# then where in the file the parser stopped.
 cat >"$SCENE" <<'EOF'
 background [ color 0 0 1 ]
 mastersubgraph root [ trans [ object teapot ] ]
 EOF
 load_default
 expected="Error loading scene file: \"$SCENE\":
-Unrecognized object type: \"teapot\""
+Unrecognized object type: \"teapot\"
+at line 2, column 38"
 wait_until 10 status_is "$expected" || fail "status is '$(status_text)', not the load error"
 wait_until 10 pixel_is 5 5 "0,0,255" || fail "failed load does not show the file's background"
 pixel_is 440 330 "0,0,255" || fail "objects drawn after a failed load"

@@ -78,8 +78,7 @@ TEST(RenderingUI, UnusableSizesAreRefused) {
     for (double width : {1.0, 0.0, -5.0, 1e12}) {
         panel.width->value(width);
         pressStart(panel);
-        EXPECT_STREQ(panel.status->value(),
-                     "Can't render: width and height must be from 2 to 16384 pixels\n");
+        EXPECT_STREQ(panel.status->value(), "Can't render: width and height must be from 2 to 8192 pixels\n");
         EXPECT_EQ(panel.start->value(), 0);
         EXPECT_FALSE(panel.ui.isRendering);
         EXPECT_TRUE(panel.ui.rayTraceImage.empty());

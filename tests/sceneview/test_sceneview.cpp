@@ -44,8 +44,9 @@ TEST_F(SceneviewTest, StatusTellsTheLoadOutcome) {
 
     const std::string bad = writeScene("mastersubgraph root [ box ]");
     panel.ui.loadScene(bad);
-    EXPECT_EQ(status(), "Error loading scene file: \"" + bad +
-                            "\":\nUnrecognized token in mastersubgraph \"root\": \"box\"");
+    EXPECT_EQ(status(),
+              "Error loading scene file: \"" + bad +
+                  "\":\nUnrecognized token in mastersubgraph \"root\": \"box\"\nat line 1, column 23");
     EXPECT_FALSE(panel.ui.scene.isLoaded());
 }
 
