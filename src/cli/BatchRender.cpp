@@ -56,6 +56,7 @@ int runBatchRender(const std::vector<std::string>& args, std::ostream& out, std:
     const BatchOptions& o = parsed.options;
 
     Scene scene;
+    scene.traceAccel = o.accel;
     std::string reason;
     if (!readable(o.scenePath, reason) || !scene.load(o.scenePath)) {
         if (reason.empty()) reason = scene.getErrorMessage();

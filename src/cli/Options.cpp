@@ -115,7 +115,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             inlineValue = true;
         }
         static const char* const known[] = {"-o",        "--output",  "--type", "--size",
-                                            "--threads", "--samples", "--seed"};
+                                            "--threads", "--samples", "--seed", "--accel"};
         bool isKnown = false;
         for (const char* k : known) isKnown = isKnown || name == k;
         if (!isKnown) return fail("unknown option '" + name + "'");
@@ -158,6 +158,13 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             if (!parseSeed(value, o.seed))
                 return fail("bad --seed '" + value + "': use a number from 0 to " +
                             std::to_string(std::numeric_limits<std::uint64_t>::max()));
+        } else if (name == "--accel") {
+            if (value == "grid")
+                o.accel = TraceAccel::grid;
+            else if (value == "bvh")
+                o.accel = TraceAccel::bvh;
+            else
+                return fail("bad --accel '" + value + "': use grid or bvh");
         }
     }
 
@@ -186,6 +193,9 @@ std::string usageText() {
            "  --seed N           path tracer seed, default 1; every pixel draws from its\n"
            "                     own stream derived from it, so the image depends on the\n"
            "                     seed only, not on the number of threads\n"
+           "  --accel grid|bvh   what the tracers find hits with: the bounding volume\n"
+           "                     hierarchy (default) or the uniform grid; the images\n"
+           "                     are the same\n"
            "  -h, --help         show this text\n"
            "\n"
            "Options also take the form --option=VALUE. A progress bar is shown on\n"

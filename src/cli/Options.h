@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "rendering/TraceAccel.h"
+
 // The renderer a batch run uses; the values are the scene's render type numbers.
 enum class BatchRenderType { scanline = 0, ray = 1, path = 2 };
 
@@ -19,6 +21,7 @@ struct BatchOptions {
     int threads = 0;    // 0: one per core
     int samples = 128;  // path tracer samples at the primary hit
     std::uint64_t seed = 1;
+    TraceAccel accel = TraceAccel::bvh;  // what the tracers find hits with
 };
 
 struct ParseResult {

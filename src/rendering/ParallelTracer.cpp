@@ -61,15 +61,6 @@ void runRows(int height, const ParallelRenderSettings& settings, RowFn renderRow
     if (settings.progress) settings.progress(1.0);
 }
 
-// The tracers' set-up: the render size and a grid over the flattened root.
-void prepare(Scene& scene, int width, int height) {
-    scene.setImageSize(width, height);
-    if (const Subgraph* root = scene.findSubgraph("root"))
-        scene.grid.buildFrom(*root);
-    else
-        scene.grid.clear();
-}
-
 }  // namespace
 
 std::uint64_t pixelStreamSeed(std::uint64_t seed, int x, int y, int width) {
@@ -80,7 +71,7 @@ std::uint64_t pixelStreamSeed(std::uint64_t seed, int x, int y, int width) {
 
 void parallelRayTrace(Scene& scene, int width, int height, unsigned char* buffer,
                       const ParallelRenderSettings& settings) {
-    prepare(scene, width, height);
+    prepareTracing(scene, width, height);
     const Scene& shared = scene;
     const PrimaryRays rays(shared);
     runRows(height, settings, [&](int y) {
@@ -97,7 +88,7 @@ void parallelRayTrace(Scene& scene, int width, int height, unsigned char* buffer
 
 void parallelPathTrace(Scene& scene, int width, int height, unsigned char* buffer,
                        const ParallelRenderSettings& settings) {
-    prepare(scene, width, height);
+    prepareTracing(scene, width, height);
     const Scene& shared = scene;
     const PrimaryRays rays(shared);
     runRows(height, settings, [&](int y) {

@@ -47,7 +47,7 @@ Color3 samplePath(const Scene& scene, const Point3& o, const Vector3& d, int dep
     if (depth >= kMaxBounces) return Color3();
     const int samples = depth == 0 ? primarySamples : 1;
 
-    const SceneHit h = scene.grid.intersect(o, d);
+    const SceneHit h = nearestSceneHit(scene, o, d);
     if (!h.isHit()) return Color3();
 
     const SceneObject& m = *h.node->object;
@@ -112,11 +112,7 @@ Color3 Scene::tracePath(const Point3& origin, const Vector3& direction, int dept
 }
 
 void Scene::pathTrace(int width, int height, unsigned char* buffer) {
-    setImageSize(width, height);
-    if (const Subgraph* root = findSubgraph("root"))
-        grid.buildFrom(*root);
-    else
-        grid.clear();
+    prepareTracing(*this, width, height);
     const PrimaryRays rays(*this);
     const double pixels = static_cast<double>(width) * height;
     unsigned char* out = buffer;

@@ -9,7 +9,9 @@
 #include "math/Matrix4.h"
 #include "math/Point3.h"
 #include "math/Vector3.h"
+#include "rendering/Bvh.h"
 #include "rendering/Grid.h"
+#include "rendering/TraceAccel.h"
 #include "scene/Color3.h"
 #include "scene/Light.h"
 #include "scene/SceneGraph.h"
@@ -82,8 +84,11 @@ public:
     double renderProgress = 0.0;
     // 1 while a render may go on; clearing it stops the render at the next row.
     unsigned char renderEnabled = 0;
-    // Ray-casting acceleration over the flattened root, rebuilt by every trace.
+    // Ray-casting acceleration over the flattened root, rebuilt by every trace
+    // (prepareTracing): the one traceAccel names is built, the other left empty.
     Grid grid;
+    Bvh bvh;
+    TraceAccel traceAccel = TraceAccel::bvh;
 
 private:
     friend class SceneParser;

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "math/Point3.h"
+#include "math/Vector3.h"
+#include "scene/SceneHit.h"
+
+class Shape;
+class Subgraph;
+class TransNode;
+
+// A bounding volume hierarchy over a flattened scene: one leaf per object,
+// split by the surface area heuristic, stored depth first in one array. Rays
+// walk it front to back and test an object only when they pass through its
+// world box, so most objects are never transformed into object space.
+//
+// It answers exactly what the grid answers: the nearest hit beyond 1e-5, and
+// on equal t the node listed first. The tree does not own the nodes; rebuild
+// it whenever the flattened list changes.
+class Bvh {
+public:
+    void clear();
+    void build(const Subgraph& flattened);
+
+    // The nearest hit beyond 1e-5 along the ray, or an empty hit.
+    SceneHit intersect(const Point3& origin, const Vector3& direction) const;
+    // Whether some node's nearest hit lies at 1e-5 < t < maxT; stops at the first one found.
+    bool occluded(const Point3& origin, const Vector3& direction, double maxT) const;
+
+    std::size_t objectCount() const { return objects.size(); }
+    std::size_t nodeCount() const { return nodes.size(); }
+    // Longest path from the root to a leaf, in nodes.
+    int depth() const { return treeDepth; }
+
+    struct Box {
+        double min[3], max[3];
+    };
+
+private:
+    struct Object {
+        // The top three rows of the node's Minv, row-major: the whole inverse
+        // when its last row is (0 0 0 1), which `affine` says.
+        double inverse[12];
+        const Shape* shape;
+        TransNode* node;
+        std::uint32_t order;  // position in the flattened list
+        bool affine;
+    };
+    // A leaf holds one object; an inner node's first child follows it.
+    struct Node {
+        Box box;
+        std::uint32_t index;  // leaf: its object; inner: the second child
+        std::uint8_t leaf;
+        std::uint8_t axis;  // inner: the axis the children were split along
+    };
+    struct Build;
+    struct Ray;
+
+    bool candidate(const Object& object, const Ray& ray, double& t, int& piece) const;
+
+    std::vector<Node> nodes;
+    // Objects in leaf order, then those with a box that is not finite, which every ray tests.
+    std::vector<Object> objects;
+    std::size_t boundedCount = 0;
+    int treeDepth = 0;
+};
