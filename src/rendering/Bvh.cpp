@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "scene/SceneGraph.h"
 #include "shapes/Shape.h"
@@ -63,28 +66,49 @@ struct Bvh::Ray {
     Point3 origin;
     Vector3 direction;
     double o[3], inverse[3];
-    bool negative[3];
+    // Per axis, which of a node's bound arrays the ray meets first: 0 lo, 1 hi.
+    int nearSide[3];
 
     Ray(const Point3& origin_, const Vector3& direction_) : origin(origin_), direction(direction_) {
         for (int a = 0; a < 3; ++a) {
             o[a] = origin[a];
             inverse[a] = 1 / direction[a];
-            negative[a] = inverse[a] < 0;
+            nearSide[a] = inverse[a] < 0 ? 1 : 0;
         }
     }
 
-    // Whether the ray meets the box at some 0 <= t <= tMax. A NaN slab (the
-    // origin on a face the ray runs along) narrows nothing.
-    bool hits(const Box& b, double tMax) const {
-        double tNear = 0, tFar = tMax;
+    // Which of the node's two child boxes the ray meets at some 0 <= t <= tMax
+    // (bit k for child k), and from which t. A NaN slab (the origin on a face
+    // the ray runs along) narrows nothing.
+    int enters(const Node& node, double tMax, double tNear[2]) const {
+#if defined(__SSE2__)
+        __m128d lo = _mm_setzero_pd(), hi = _mm_set1_pd(tMax);
         for (int a = 0; a < 3; ++a) {
-            double t0 = (b.min[a] - o[a]) * inverse[a];
-            double t1 = (b.max[a] - o[a]) * inverse[a];
-            if (negative[a]) std::swap(t0, t1);
-            if (t0 > tNear) tNear = t0;
-            if (t1 < tFar) tFar = t1;
+            const __m128d origin = _mm_set1_pd(o[a]), inv = _mm_set1_pd(inverse[a]);
+            const __m128d t0 = _mm_mul_pd(_mm_sub_pd(_mm_load_pd(node.bound[nearSide[a]][a]), origin), inv);
+            const __m128d t1 =
+                _mm_mul_pd(_mm_sub_pd(_mm_load_pd(node.bound[1 - nearSide[a]][a]), origin), inv);
+            // maxpd and minpd return their second operand when the first is NaN.
+            lo = _mm_max_pd(t0, lo);
+            hi = _mm_min_pd(t1, hi);
         }
-        return tNear <= tFar;
+        _mm_storeu_pd(tNear, lo);
+        return _mm_movemask_pd(_mm_cmple_pd(lo, hi)) & node.present;
+#else
+        int mask = 0;
+        for (int k = 0; k < 2; ++k) {
+            double lo = 0, hi = tMax;
+            for (int a = 0; a < 3; ++a) {
+                const double t0 = (node.bound[nearSide[a]][a][k] - o[a]) * inverse[a];
+                const double t1 = (node.bound[1 - nearSide[a]][a][k] - o[a]) * inverse[a];
+                if (t0 > lo) lo = t0;
+                if (t1 < hi) hi = t1;
+            }
+            tNear[k] = lo;
+            if (lo <= hi) mask |= 1 << k;
+        }
+        return mask & node.present;
+#endif
     }
 };
 
@@ -93,11 +117,16 @@ struct Bvh::Build {
     std::vector<Node>& nodes;
     int depth = 0;
 
-    // Appends the subtree over items[begin, end) depth first.
-    void subtree(std::size_t begin, std::size_t end, int level) {
+    struct Child {
+        Box box;
+        std::uint32_t index;
+        bool leaf;
+    };
+
+    // The subtree over items[begin, end): a leaf for one item, else an inner
+    // node appended before its children's subtrees.
+    Child subtree(std::size_t begin, std::size_t end, int level) {
         depth = std::max(depth, level);
-        const std::size_t self = nodes.size();
-        nodes.emplace_back();
         Box bounds = emptyBox(), centres = emptyBox();
         for (std::size_t i = begin; i < end; ++i) {
             extend(bounds, items[i].box);
@@ -106,76 +135,103 @@ struct Bvh::Build {
             std::copy(items[i].centre, items[i].centre + 3, c.max);
             extend(centres, c);
         }
-        nodes[self].box = bounds;
-        if (end - begin == 1) {
-            nodes[self].leaf = 1;
-            nodes[self].index = static_cast<std::uint32_t>(begin);
-            return;
-        }
-        int axis = 0;
-        for (int a = 1; a < 3; ++a)
-            if (centres.max[a] - centres.min[a] > centres.max[axis] - centres.min[axis]) axis = a;
-        const std::size_t mid = split(begin, end, level, axis, centres);
-        subtree(begin, mid, level + 1);
-        nodes[self].leaf = 0;
-        nodes[self].axis = static_cast<std::uint8_t>(axis);
-        nodes[self].index = static_cast<std::uint32_t>(nodes.size());
-        subtree(mid, end, level + 1);
+        if (end - begin == 1) return {bounds, static_cast<std::uint32_t>(begin), true};
+        const std::size_t mid = split(begin, end, level, centres);
+        const std::size_t self = nodes.size();
+        nodes.emplace_back();
+        const Child first = subtree(begin, mid, level + 1);
+        const Child second = subtree(mid, end, level + 1);
+        set(nodes[self], 0, first);
+        set(nodes[self], 1, second);
+        return {bounds, static_cast<std::uint32_t>(self), false};
     }
 
-    // Reorders items[begin, end) into two non-empty halves and returns where the second starts.
-    std::size_t split(std::size_t begin, std::size_t end, int level, int axis, const Box& centres) {
-        const double lo = centres.min[axis], extent = centres.max[axis] - lo;
-        if (level < kHeuristicDepth && extent > 0) {
-            auto bucketOf = [&](const Item& item) {
-                const int b = static_cast<int>(kBuckets * ((item.centre[axis] - lo) / extent));
-                return std::min(std::max(b, 0), kBuckets - 1);
-            };
-            std::size_t count[kBuckets] = {};
-            Box box[kBuckets];
-            for (Box& b : box) b = emptyBox();
-            for (std::size_t i = begin; i < end; ++i) {
-                const int b = bucketOf(items[i]);
-                ++count[b];
-                extend(box[b], items[i].box);
-            }
-            // Cost of splitting after bucket k: objects times box area on each side.
-            double below[kBuckets];
-            Box acc = emptyBox();
-            std::size_t n = 0;
-            for (int k = 0; k < kBuckets; ++k) {
-                extend(acc, box[k]);
-                n += count[k];
-                below[k] = n ? static_cast<double>(n) * halfArea(acc) : 0;
-            }
-            acc = emptyBox();
-            n = 0;
-            int best = -1;
+    static void set(Node& node, int k, const Child& child) {
+        for (int a = 0; a < 3; ++a) {
+            node.bound[0][a][k] = child.box.min[a];
+            node.bound[1][a][k] = child.box.max[a];
+        }
+        node.child[k] = child.index;
+        node.present |= 1 << k;
+        if (child.leaf) node.leaves |= 1 << k;
+    }
+
+    // Reorders items[begin, end) into two non-empty parts and returns where the second starts.
+    std::size_t split(std::size_t begin, std::size_t end, int level, const Box& centres) {
+        const std::size_t n = end - begin;
+        if (level < kHeuristicDepth) {
+            // The surface area heuristic: objects times box area on each side, over bucketed centres.
             double bestCost = HUGE_VAL;
-            for (int k = kBuckets - 1; k > 0; --k) {
-                extend(acc, box[k]);
-                n += count[k];
-                const double cost = below[k - 1] + (n ? static_cast<double>(n) * halfArea(acc) : 0);
-                if (n > 0 && n < end - begin && cost < bestCost) {
-                    bestCost = cost;
-                    best = k - 1;
+            int bestAxis = -1, bestBucket = -1;
+            for (int axis = 0; axis < 3; ++axis) {
+                if (!(centres.max[axis] > centres.min[axis])) continue;
+                std::size_t count[kBuckets] = {};
+                Box box[kBuckets];
+                for (Box& b : box) b = emptyBox();
+                for (std::size_t i = begin; i < end; ++i) {
+                    const int b = bucketOf(items[i], axis, centres);
+                    ++count[b];
+                    extend(box[b], items[i].box);
+                }
+                double below[kBuckets];
+                Box acc = emptyBox();
+                std::size_t k = 0;
+                for (int b = 0; b < kBuckets; ++b) {
+                    extend(acc, box[b]);
+                    k += count[b];
+                    below[b] = k ? static_cast<double>(k) * halfArea(acc) : 0;
+                }
+                acc = emptyBox();
+                k = 0;
+                for (int b = kBuckets - 1; b > 0; --b) {
+                    extend(acc, box[b]);
+                    k += count[b];
+                    const double cost = below[b - 1] + (k ? static_cast<double>(k) * halfArea(acc) : 0);
+                    if (k > 0 && k < n && cost < bestCost) {
+                        bestCost = cost;
+                        bestAxis = axis;
+                        bestBucket = b - 1;
+                    }
                 }
             }
-            if (best >= 0) {
-                const auto first = items.begin() + static_cast<std::ptrdiff_t>(begin);
-                const auto last = items.begin() + static_cast<std::ptrdiff_t>(end);
-                const auto mid =
-                    std::partition(first, last, [&](const Item& item) { return bucketOf(item) <= best; });
+            // An object far larger than the rest (a floor under everything)
+            // goes with either half of any split by centres: try it alone.
+            std::size_t largest = begin;
+            for (std::size_t i = begin + 1; i < end; ++i)
+                if (halfArea(items[i].box) > halfArea(items[largest].box)) largest = i;
+            Box rest = emptyBox();
+            for (std::size_t i = begin; i < end; ++i)
+                if (i != largest) extend(rest, items[i].box);
+            const double aloneCost =
+                halfArea(items[largest].box) + static_cast<double>(n - 1) * halfArea(rest);
+            if (aloneCost < bestCost) {
+                std::swap(items[largest], items[end - 1]);
+                return end - 1;
+            }
+            if (bestAxis >= 0) {
+                const auto mid = std::partition(
+                    items.begin() + static_cast<std::ptrdiff_t>(begin),
+                    items.begin() + static_cast<std::ptrdiff_t>(end),
+                    [&](const Item& item) { return bucketOf(item, bestAxis, centres) <= bestBucket; });
                 return static_cast<std::size_t>(mid - items.begin());
             }
         }
-        // Every centre in one place, or deep down: halve by count along the axis.
-        const std::size_t mid = begin + (end - begin) / 2;
+        // Every centre in one place, or deep down: halve by count along the widest axis.
+        int axis = 0;
+        for (int a = 1; a < 3; ++a)
+            if (centres.max[a] - centres.min[a] > centres.max[axis] - centres.min[axis]) axis = a;
+        const std::size_t mid = begin + n / 2;
         std::nth_element(items.begin() + static_cast<std::ptrdiff_t>(begin),
                          items.begin() + static_cast<std::ptrdiff_t>(mid),
                          items.begin() + static_cast<std::ptrdiff_t>(end),
                          [axis](const Item& a, const Item& b) { return a.centre[axis] < b.centre[axis]; });
         return mid;
+    }
+
+    static int bucketOf(const Item& item, int axis, const Box& centres) {
+        const double lo = centres.min[axis], extent = centres.max[axis] - lo;
+        const int b = static_cast<int>(kBuckets * ((item.centre[axis] - lo) / extent));
+        return std::min(std::max(b, 0), kBuckets - 1);
     }
 };
 
@@ -237,9 +293,14 @@ void Bvh::build(const Subgraph& flattened) {
     }
 
     if (!items.empty()) {
-        nodes.reserve(2 * items.size() - 1);
+        nodes.reserve(items.size());
         Build build{items, nodes};
-        build.subtree(0, items.size(), 1);
+        const Build::Child root = build.subtree(0, items.size(), 1);
+        if (root.leaf) {
+            // One object: a root whose second child is absent.
+            nodes.emplace_back();
+            Build::set(nodes[0], 0, root);
+        }
         treeDepth = build.depth;
     }
     objects.reserve(all.size());
@@ -264,6 +325,50 @@ bool Bvh::candidate(const Object& object, const Ray& ray, double& t, int& piece)
     return object.shape->nearestCandidate(o, d, t, piece);
 }
 
+template <typename Visit>
+void Bvh::walk(const Ray& ray, const double& limit, Visit visit) const {
+    if (nodes.empty()) return;
+    struct Pending {
+        std::uint32_t node;
+        double t;
+    };
+    Pending stack[kStackSize];
+    int top = 0;
+    std::uint32_t current = 0;
+    for (;;) {
+        const Node& node = nodes[current];
+        double t[2];
+        const int hit = ray.enters(node, limit, t);
+        // Nearer child first. A leaf's object is tested at once (if the ray
+        // still reaches its box); an inner child is entered next, or waits
+        // on the stack with its entry distance.
+        const int first = (hit == 3 && t[1] < t[0]) ? 1 : 0;
+        bool descend = false;
+        for (int i = 0; i < 2; ++i) {
+            const int k = i == 0 ? first : 1 - first;
+            if (!(hit & (1 << k)) || t[k] > limit) continue;
+            if (node.leaves & (1 << k)) {
+                if (visit(objects[node.child[k]])) return;
+            } else if (!descend) {
+                descend = true;
+                current = node.child[k];
+            } else {
+                stack[top++] = {node.child[k], t[k]};
+            }
+        }
+        if (descend) continue;
+        // The next waiting subtree that the ray still reaches before the limit.
+        for (;;) {
+            if (top == 0) return;
+            const Pending& p = stack[--top];
+            if (p.t <= limit) {
+                current = p.node;
+                break;
+            }
+        }
+    }
+}
+
 SceneHit Bvh::intersect(const Point3& origin, const Vector3& direction) const {
     // A non-finite origin becomes NaN in object space, where no primitive is hit.
     if (objects.empty() || !finite(origin)) return SceneHit();
@@ -274,37 +379,15 @@ SceneHit Bvh::intersect(const Point3& origin, const Vector3& direction) const {
     auto consider = [&](const Object& object) {
         double t;
         int piece;
-        if (!candidate(object, ray, t, piece) || !(t > 1e-5)) return;
+        if (!candidate(object, ray, t, piece) || !(t > 1e-5)) return false;
         if (t < bestT || (t == bestT && winner && object.order < winner->order)) {
             winner = &object;
             bestT = t;
             bestPiece = piece;
         }
+        return false;
     };
-
-    if (!nodes.empty()) {
-        std::uint32_t stack[kStackSize];
-        int top = 0;
-        std::uint32_t current = 0;
-        for (;;) {
-            const Node& node = nodes[current];
-            if (ray.hits(node.box, bestT)) {
-                if (node.leaf) {
-                    consider(objects[node.index]);
-                } else if (ray.negative[node.axis]) {
-                    stack[top++] = current + 1;
-                    current = node.index;
-                    continue;
-                } else {
-                    stack[top++] = node.index;
-                    current = current + 1;
-                    continue;
-                }
-            }
-            if (top == 0) break;
-            current = stack[--top];
-        }
-    }
+    walk(ray, bestT, consider);
     for (std::size_t i = boundedCount; i < objects.size(); ++i) consider(objects[i]);
 
     if (!winner) return SceneHit();
@@ -317,31 +400,14 @@ SceneHit Bvh::intersect(const Point3& origin, const Vector3& direction) const {
 bool Bvh::occluded(const Point3& origin, const Vector3& direction, double maxT) const {
     if (objects.empty() || !finite(origin)) return false;
     const Ray ray(origin, direction);
+    bool blocked = false;
     auto blocks = [&](const Object& object) {
         double t;
         int piece;
-        return candidate(object, ray, t, piece) && t > 1e-5 && t < maxT;
+        blocked = candidate(object, ray, t, piece) && t > 1e-5 && t < maxT;
+        return blocked;
     };
-    if (!nodes.empty()) {
-        std::uint32_t stack[kStackSize];
-        int top = 0;
-        std::uint32_t current = 0;
-        for (;;) {
-            const Node& node = nodes[current];
-            if (ray.hits(node.box, maxT)) {
-                if (node.leaf) {
-                    if (blocks(objects[node.index])) return true;
-                } else {
-                    stack[top++] = node.index;
-                    current = current + 1;
-                    continue;
-                }
-            }
-            if (top == 0) break;
-            current = stack[--top];
-        }
-    }
-    for (std::size_t i = boundedCount; i < objects.size(); ++i)
-        if (blocks(objects[i])) return true;
-    return false;
+    walk(ray, maxT, blocks);
+    for (std::size_t i = boundedCount; i < objects.size() && !blocked; ++i) blocks(objects[i]);
+    return blocked;
 }

@@ -49,17 +49,23 @@ private:
         std::uint32_t order;  // position in the flattened list
         bool affine;
     };
-    // A leaf holds one object; an inner node's first child follows it.
-    struct Node {
-        Box box;
-        std::uint32_t index;  // leaf: its object; inner: the second child
-        std::uint8_t leaf;
-        std::uint8_t axis;  // inner: the axis the children were split along
+    // Two children, each an object or another node, with their boxes laid
+    // out so that one vector operation tests both: bound[0] the lows and
+    // bound[1] the highs, [axis][child].
+    struct alignas(16) Node {
+        double bound[2][3][2];
+        std::uint32_t child[2];    // index into objects or nodes
+        std::uint8_t leaves = 0;   // bit k: child k is an object
+        std::uint8_t present = 0;  // bit k: child k exists
     };
     struct Build;
     struct Ray;
 
     bool candidate(const Object& object, const Ray& ray, double& t, int& piece) const;
+    // Calls visit(object) for the objects whose boxes the ray meets before
+    // limit, nearer boxes first, until visit returns true. Visit may lower limit.
+    template <typename Visit>
+    void walk(const Ray& ray, const double& limit, Visit visit) const;
 
     std::vector<Node> nodes;
     // Objects in leaf order, then those with a box that is not finite, which every ray tests.
