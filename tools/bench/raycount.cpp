@@ -10,7 +10,6 @@
 #include "rendering/Tracing.h"
 #include "scene/Scene.h"
 
-extern unsigned long long statNodes, statObjects, statRays, statSNodes, statSObjects, statSRays;
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr, "usage: lab-raycount SCENE.sc WIDTH HEIGHT\n");
