@@ -31,10 +31,5 @@ int main(int argc, char** argv) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) shadeRay(scene, rays.origin(), rays.direction(x, y), 0);
     std::printf("%llu\n", static_cast<unsigned long long>(raysCastOnThisThread() - before));
-    std::printf(
-        "nearest: rays %llu nodes/ray %.2f objects/ray %.2f; shadow: rays %llu nodes/ray %.2f objects/ray "
-        "%.2f depth %d\n",
-        statRays, (double)statNodes / statRays, (double)statObjects / statRays, statSRays,
-        (double)statSNodes / statSRays, (double)statSObjects / statSRays, scene.bvh.depth());
     return 0;
 }
