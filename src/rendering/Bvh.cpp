@@ -136,7 +136,7 @@ struct Bvh::Build {
             extend(centres, c);
         }
         if (end - begin == 1) return {bounds, static_cast<std::uint32_t>(begin), true};
-        const std::size_t mid = split(begin, end, level, centres);
+        const std::size_t mid = split(begin, end, level, bounds, centres);
         const std::size_t self = nodes.size();
         nodes.emplace_back();
         const Child first = subtree(begin, mid, level + 1);
@@ -157,7 +157,7 @@ struct Bvh::Build {
     }
 
     // Reorders items[begin, end) into two non-empty parts and returns where the second starts.
-    std::size_t split(std::size_t begin, std::size_t end, int level, const Box& centres) {
+    std::size_t split(std::size_t begin, std::size_t end, int level, const Box& bounds, const Box& centres) {
         const std::size_t n = end - begin;
         if (level < kHeuristicDepth) {
             // The surface area heuristic: objects times box area on each side, over bucketed centres.
@@ -204,7 +204,7 @@ struct Bvh::Build {
                 if (i != largest) extend(rest, items[i].box);
             const double aloneCost =
                 halfArea(items[largest].box) + static_cast<double>(n - 1) * halfArea(rest);
-            if (aloneCost < bestCost) {
+            if (aloneCost < bestCost && halfArea(rest) < halfArea(bounds)) {
                 std::swap(items[largest], items[end - 1]);
                 return end - 1;
             }

@@ -71,7 +71,8 @@ std::uint64_t pixelStreamSeed(std::uint64_t seed, int x, int y, int width) {
 
 void parallelRayTrace(Scene& scene, int width, int height, unsigned char* buffer,
                       const ParallelRenderSettings& settings) {
-    prepareTracing(scene, width, height);
+    scene.setImageSize(width, height);
+    prepareTracing(scene);
     const Scene& shared = scene;
     const PrimaryRays rays(shared);
     runRows(height, settings, [&](int y) {
@@ -88,7 +89,8 @@ void parallelRayTrace(Scene& scene, int width, int height, unsigned char* buffer
 
 void parallelPathTrace(Scene& scene, int width, int height, unsigned char* buffer,
                        const ParallelRenderSettings& settings) {
-    prepareTracing(scene, width, height);
+    scene.setImageSize(width, height);
+    prepareTracing(scene);
     const Scene& shared = scene;
     const PrimaryRays rays(shared);
     runRows(height, settings, [&](int y) {

@@ -112,7 +112,8 @@ Color3 Scene::tracePath(const Point3& origin, const Vector3& direction, int dept
 }
 
 void Scene::pathTrace(int width, int height, unsigned char* buffer) {
-    prepareTracing(*this, width, height);
+    setImageSize(width, height);
+    prepareTracing(*this);
     const PrimaryRays rays(*this);
     const double pixels = static_cast<double>(width) * height;
     unsigned char* out = buffer;

@@ -112,7 +112,8 @@ Color3 Scene::traceRay(const Point3& origin, const Vector3& direction, int depth
 }
 
 void Scene::rayTrace(int width, int height, unsigned char* buffer) {
-    prepareTracing(*this, width, height);
+    setImageSize(width, height);
+    prepareTracing(*this);
     const PrimaryRays rays(*this);
     unsigned char* out = buffer;
     for (int y = 0; y < height; ++y) {

@@ -6,8 +6,7 @@ namespace {
 thread_local std::uint64_t raysCast = 0;
 }  // namespace
 
-void prepareTracing(Scene& scene, int width, int height) {
-    scene.setImageSize(width, height);
+void prepareTracing(Scene& scene) {
     scene.grid.clear();
     scene.bvh.clear();
     const Subgraph* root = scene.findSubgraph("root");

@@ -15,9 +15,9 @@ class Scene;
 // scene (prepared by prepareTracing) and change nothing, so batch renderers can
 // call them from several threads at once.
 
-// Sets the image size and builds the structure scene.traceAccel names over the
-// flattened root. Every render calls it once before tracing any pixel.
-void prepareTracing(Scene& scene, int width, int height);
+// Builds the structure scene.traceAccel names over the flattened root (and
+// empties the other). Every render calls it once before tracing any pixel.
+void prepareTracing(Scene& scene);
 
 // The nearest hit beyond 1e-5 along the ray, through the prepared structure.
 SceneHit nearestSceneHit(const Scene& scene, const Point3& origin, const Vector3& direction);

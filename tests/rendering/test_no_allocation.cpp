@@ -44,9 +44,10 @@ TEST(TracerHotPath, TracingRaysAndPathsAllocatesNothing) {
         "trans [ translate 0.8 0 0 object sphere [ transparent 0.9 0.9 0.9 ior 1.5 ] ] "
         "trans [ translate 0 0 -2 object cylinder [ diffuse 0.2 0.5 0.9 emit 1 1 1 ] ] "
         "trans [ translate 0 1 -1 object cone [ diffuse 0.9 0.1 0.1 ] ] ]");
+    scene.setImageSize(16, 16);
     for (const TraceAccel accel : {TraceAccel::grid, TraceAccel::bvh}) {
         scene.traceAccel = accel;
-        prepareTracing(scene, 16, 16);
+        prepareTracing(scene);
         const PrimaryRays rays(scene);
         Random15 random;
         float sum = 0;

@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lab-raycount: %s\n", scene.getErrorMessage().c_str());
         return 1;
     }
-    prepareTracing(scene, width, height);
+    scene.setImageSize(width, height);
+    prepareTracing(scene);
     const PrimaryRays rays(scene);
     const std::uint64_t before = raysCastOnThisThread();
     for (int y = 0; y < height; ++y)
