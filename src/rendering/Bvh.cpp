@@ -16,6 +16,8 @@ constexpr int kBuckets = 16;
 // subtrees are halved by count, which keeps any tree within the stack below.
 constexpr int kHeuristicDepth = 48;
 constexpr int kStackSize = 128;
+// Marks a child reference as an index into the objects.
+constexpr std::uint32_t kObject = 0x80000000u;
 // The exact tests work on the ray taken into object space, so a hit may lie a
 // rounding error outside the box computed in world space: boxes grow by this
 // fraction of the scene's size to stay conservative.
@@ -66,14 +68,24 @@ struct Bvh::Ray {
     Point3 origin;
     Vector3 direction;
     double o[3], inverse[3];
-    // Per axis, which of a node's bound arrays the ray meets first: 0 lo, 1 hi.
-    int nearSide[3];
+    // Per axis, where in a node's bounds the lows and highs the ray meets first
+    // and last lie: the highs come first along a negative direction.
+    int nearIndex[3], farIndex[3];
+#if defined(__SSE2__)
+    __m128d origin2[3], inverse2[3];
+#endif
 
     Ray(const Point3& origin_, const Vector3& direction_) : origin(origin_), direction(direction_) {
         for (int a = 0; a < 3; ++a) {
             o[a] = origin[a];
             inverse[a] = 1 / direction[a];
-            nearSide[a] = inverse[a] < 0 ? 1 : 0;
+            const int side = inverse[a] < 0 ? 1 : 0;
+            nearIndex[a] = (3 * side + a) * 2;
+            farIndex[a] = (3 * (1 - side) + a) * 2;
+#if defined(__SSE2__)
+            origin2[a] = _mm_set1_pd(o[a]);
+            inverse2[a] = _mm_set1_pd(inverse[a]);
+#endif
         }
     }
 
@@ -81,33 +93,34 @@ struct Bvh::Ray {
     // (bit k for child k), and from which t. A NaN slab (the origin on a face
     // the ray runs along) narrows nothing.
     int enters(const Node& node, double tMax, double tNear[2]) const {
+        const double* bound = &node.bound[0][0][0];
 #if defined(__SSE2__)
         __m128d lo = _mm_setzero_pd(), hi = _mm_set1_pd(tMax);
         for (int a = 0; a < 3; ++a) {
-            const __m128d origin = _mm_set1_pd(o[a]), inv = _mm_set1_pd(inverse[a]);
-            const __m128d t0 = _mm_mul_pd(_mm_sub_pd(_mm_load_pd(node.bound[nearSide[a]][a]), origin), inv);
+            const __m128d t0 =
+                _mm_mul_pd(_mm_sub_pd(_mm_load_pd(bound + nearIndex[a]), origin2[a]), inverse2[a]);
             const __m128d t1 =
-                _mm_mul_pd(_mm_sub_pd(_mm_load_pd(node.bound[1 - nearSide[a]][a]), origin), inv);
+                _mm_mul_pd(_mm_sub_pd(_mm_load_pd(bound + farIndex[a]), origin2[a]), inverse2[a]);
             // maxpd and minpd return their second operand when the first is NaN.
             lo = _mm_max_pd(t0, lo);
             hi = _mm_min_pd(t1, hi);
         }
         _mm_storeu_pd(tNear, lo);
-        return _mm_movemask_pd(_mm_cmple_pd(lo, hi)) & node.present;
+        return _mm_movemask_pd(_mm_cmple_pd(lo, hi)) & static_cast<int>(node.present);
 #else
         int mask = 0;
         for (int k = 0; k < 2; ++k) {
             double lo = 0, hi = tMax;
             for (int a = 0; a < 3; ++a) {
-                const double t0 = (node.bound[nearSide[a]][a][k] - o[a]) * inverse[a];
-                const double t1 = (node.bound[1 - nearSide[a]][a][k] - o[a]) * inverse[a];
+                const double t0 = (bound[nearIndex[a] + k] - o[a]) * inverse[a];
+                const double t1 = (bound[farIndex[a] + k] - o[a]) * inverse[a];
                 if (t0 > lo) lo = t0;
                 if (t1 < hi) hi = t1;
             }
             tNear[k] = lo;
             if (lo <= hi) mask |= 1 << k;
         }
-        return mask & node.present;
+        return mask & static_cast<int>(node.present);
 #endif
     }
 };
@@ -151,9 +164,8 @@ struct Bvh::Build {
             node.bound[0][a][k] = child.box.min[a];
             node.bound[1][a][k] = child.box.max[a];
         }
-        node.child[k] = child.index;
+        node.child[k] = child.leaf ? child.index | kObject : child.index;
         node.present |= 1 << k;
-        if (child.leaf) node.leaves |= 1 << k;
     }
 
     // Reorders items[begin, end) into two non-empty parts and returns where the second starts.
@@ -328,44 +340,38 @@ bool Bvh::candidate(const Object& object, const Ray& ray, double& t, int& piece)
 template <typename Visit>
 void Bvh::walk(const Ray& ray, const double& limit, Visit visit) const {
     if (nodes.empty()) return;
+    // Subtrees and objects the ray meets, waiting with their entry distance
+    // while a nearer one is searched.
     struct Pending {
-        std::uint32_t node;
+        std::uint32_t child;
         double t;
     };
     Pending stack[kStackSize];
     int top = 0;
-    std::uint32_t current = 0;
+    std::uint32_t next = 0;
     for (;;) {
-        const Node& node = nodes[current];
-        double t[2];
-        const int hit = ray.enters(node, limit, t);
-        // Nearer child first. A leaf's object is tested at once (if the ray
-        // still reaches its box); an inner child is entered next, or waits
-        // on the stack with its entry distance.
-        const int first = (hit == 3 && t[1] < t[0]) ? 1 : 0;
-        bool descend = false;
-        for (int i = 0; i < 2; ++i) {
-            const int k = i == 0 ? first : 1 - first;
-            if (!(hit & (1 << k)) || t[k] > limit) continue;
-            if (node.leaves & (1 << k)) {
-                if (visit(objects[node.child[k]])) return;
-            } else if (!descend) {
-                descend = true;
-                current = node.child[k];
-            } else {
-                stack[top++] = {node.child[k], t[k]};
+        if (next & kObject) {
+            if (visit(objects[next & ~kObject])) return;
+        } else {
+            const Node& node = nodes[next];
+            double t[2];
+            const int hit = ray.enters(node, limit, t);
+            if (hit == 3) {
+                const int k = t[1] < t[0] ? 1 : 0;
+                stack[top++] = {node.child[1 - k], t[1 - k]};
+                next = node.child[k];
+                continue;
+            }
+            if (hit) {
+                next = node.child[hit >> 1];
+                continue;
             }
         }
-        if (descend) continue;
-        // The next waiting subtree that the ray still reaches before the limit.
-        for (;;) {
+        do {
             if (top == 0) return;
-            const Pending& p = stack[--top];
-            if (p.t <= limit) {
-                current = p.node;
-                break;
-            }
-        }
+            --top;
+        } while (stack[top].t > limit);
+        next = stack[top].child;
     }
 }
 
