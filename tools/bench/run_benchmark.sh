@@ -18,7 +18,9 @@
 # Rays per second count every ray a ray trace casts (primary, shadow, mirror
 # and refraction; lab-raycount counts them) over lab-render's own tracing time,
 # which leaves out loading the scene and writing the image; on one thread it is
-# the rate per thread.
+# the rate per thread. A second table gives the rate per thread in processor
+# time (lab-raycount traces on one thread and reads its clock), which other
+# work on a shared machine disturbs far less, for the hierarchy and the grid.
 #
 # Last, the path tracer on data/scenes/room.sc at 256x256: 128 samples with
 # every core, PATH_SAMPLES_1 (default 16) on one thread; samples per second.
@@ -85,7 +87,7 @@ for scene in "${scenes[@]}"; do
     w=${size%x*}
     h=${size#*x}
     "$sc2pov" "$scene" "$w" "$h" >"$work/$name.pov"
-    rays=$("$raycount" "$scene" "$w" "$h")
+    rays=$("$raycount" "$scene" "$w" "$h" | cut -d' ' -f1)
     for threads in 1 "$cores"; do
       bvh=() grid=() pov=() traced=()
       for _ in $(seq 1 "$repeats"); do
@@ -107,6 +109,24 @@ done
 echo
 printf 'highest ratio lab-render/POV-Ray: %.3f (%s)\n' "$worst" \
   "$([ "$(calc "$worst < 1")" = 1 ] && echo "lab-render faster on every run" || echo "POV-Ray faster somewhere")"
+
+last_size=${sizes[${#sizes[@]}-1]}
+echo
+echo "rays per second per thread in processor time, $last_size (median of $repeats runs):"
+printf '%-10s %12s %10s %10s %7s\n' scene rays bvh grid speedup
+for scene in "${scenes[@]}"; do
+  b=() g=()
+  for _ in $(seq 1 "$repeats"); do
+    read -r rays seconds < <("$raycount" "$scene" "${last_size%x*}" "${last_size#*x}" bvh)
+    b+=("$seconds")
+    read -r rays seconds < <("$raycount" "$scene" "${last_size%x*}" "${last_size#*x}" grid)
+    g+=("$seconds")
+  done
+  bs=$(median "${b[@]}")
+  gs=$(median "${g[@]}")
+  printf '%-10s %12s %9.2fM %9.2fM %7.2f\n' "$(basename "$scene" .sc)" "$rays" "$(calc "$rays / $bs / 1e6")" \
+    "$(calc "$rays / $gs / 1e6")" "$(calc "$gs / $bs")"
+done
 
 echo
 echo "path tracer, room.sc at 256x256 (samples per second, median of $repeats runs):"
