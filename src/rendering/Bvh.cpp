@@ -54,6 +54,12 @@ double halfArea(const Box& b) {
     return x * y + y * z + z * x;
 }
 
+bool finite(const Matrix4& m) {
+    for (int i = 0; i < 16; ++i)
+        if (!std::isfinite(m.data()[i])) return false;
+    return true;
+}
+
 bool affine(const Matrix4& m) { return m(3, 0) == 0 && m(3, 1) == 0 && m(3, 2) == 0 && m(3, 3) == 1; }
 
 struct Item {
@@ -261,8 +267,10 @@ void Bvh::build(const Subgraph& flattened) {
     double scale = 0;
     for (std::size_t i = 0; i < flattened.size(); ++i) {
         TransNode* node = flattened.node(i);
-        // Flattened lists hold objects only; an object without a shape is never hit.
-        if (!node->object || !node->object->shape) continue;
+        // Flattened lists hold objects only; an object without a shape is never hit, nor one
+        // without size (a zero scale leaves no finite inverse, and NaN in one axis would let
+        // the other two slabs of a cube report hits).
+        if (!node->object || !node->object->shape || !finite(node->Minv)) continue;
         Object o{};
         const Matrix4& m = node->Minv;
         for (int r = 0; r < 3; ++r)

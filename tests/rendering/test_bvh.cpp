@@ -193,6 +193,12 @@ TEST(Bvh, DegenerateScenesStayShallowAndFindTheirHits) {
         const SceneHit expected = bruteForce(root, Point3(0, 0, 5), d);
         EXPECT_EQ(bvh.intersect(Point3(0, 0, 5), d).node, expected.node);
     }
+    // A cube flattened to a plane leaves NaN in one axis of the ray, where its
+    // slab test would pass: it has no size, so nothing is hit.
+    loadSceneText(scene, "plane", "mastersubgraph root [ trans [ scale 0 5 5 object cube [ ] ] ]");
+    bvh.build(*scene.findSubgraph("root"));
+    EXPECT_FALSE(bvh.intersect(Point3(0, 0, 5), Vector3(0, 0, -1)).isHit());
+    EXPECT_FALSE(bvh.intersect(Point3(5, 0, 0), Vector3(-1, 0.1, 0)).isHit());
 }
 
 }  // namespace
