@@ -45,6 +45,7 @@ std::string bandRenderDescription(const BatchOptions& o) {
 // One scene into one picture, or into one band of it with --tile.
 int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, bool showProgress) {
     Scene scene;
+    scene.traceAccel = o.accel;
     std::string reason;
     if (!loadSceneFile(scene, o.scenePath, reason)) {
         err << reason << "\n";

@@ -102,8 +102,8 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             value = arg.substr(equals + 1);
             inlineValue = true;
         }
-        static const char* const known[] = {"-o",        "--output",  "--type", "--size",
-                                            "--threads", "--samples", "--seed", "--tile"};
+        static const char* const known[] = {"-o",        "--output", "--type", "--size", "--threads",
+                                            "--samples", "--seed",   "--tile", "--accel"};
         bool isKnown = false;
         for (const char* k : known) isKnown = isKnown || name == k;
         if (!isKnown) return fail("unknown option '" + name + "'");
@@ -153,6 +153,13 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         } else if (name == "--tile") {
             if (!parseBand(value, o.tile))
                 return fail("bad --tile '" + value + "': use K/N, band K of N counted from 0");
+        } else if (name == "--accel") {
+            if (value == "grid")
+                o.accel = TraceAccel::grid;
+            else if (value == "bvh")
+                o.accel = TraceAccel::bvh;
+            else
+                return fail("bad --accel '" + value + "': use grid or bvh");
         }
     }
 
@@ -216,6 +223,9 @@ std::string usageText() {
            "                     together, byte for byte the picture of one run\n"
            "  --check            load each scene file given and print \"FILE: ok\" or its\n"
            "                     error, rendering nothing; exit 1 if any failed\n"
+           "  --accel grid|bvh   what the tracers find hits with: the bounding volume\n"
+           "                     hierarchy (default) or the uniform grid; the images\n"
+           "                     are the same\n"
            "  -h, --help         show this text\n"
            "\n"
            "Options also take the form --option=VALUE. A progress bar is shown on\n"

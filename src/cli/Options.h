@@ -6,6 +6,7 @@
 
 #include "cli/Tiles.h"
 #include "rendering/ImageWriter.h"
+#include "rendering/TraceAccel.h"
 
 // The renderer a batch run uses; the values are the scene's render type numbers.
 enum class BatchRenderType { scanline = 0, ray = 1, path = 2 };
@@ -24,7 +25,8 @@ struct BatchOptions {
     // written to DIR/NAME.png (see folderOutputPath).
     std::vector<std::string> scenePaths;
     bool outputIsFolder = false;
-    Band tile;  // --tile K/N; count 0: the whole picture
+    Band tile;                           // --tile K/N; count 0: the whole picture
+    TraceAccel accel = TraceAccel::bvh;  // what the tracers find hits with
 };
 
 struct ParseResult {

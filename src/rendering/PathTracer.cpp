@@ -41,7 +41,7 @@ Color3 samplePath(const Scene& scene, const Point3& o, const Vector3& d, int dep
     if (depth >= kMaxBounces) return Color3();
     const int samples = depth == 0 ? primarySamples : 1;
 
-    const SceneHit h = scene.grid.intersect(o, d);
+    const SceneHit h = nearestSceneHit(scene, o, d);
     if (!h.isHit()) return Color3();
 
     const SceneObject& m = *h.node->object;

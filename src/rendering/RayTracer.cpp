@@ -33,7 +33,7 @@ unsigned char colorByte(float c) {
 }
 
 Color3 shadeRay(const Scene& scene, const Point3& o, const Vector3& d, int depth) {
-    const SceneHit h = scene.grid.intersect(o, d);
+    const SceneHit h = nearestSceneHit(scene, o, d);
     if (!h.isHit()) return scene.getBackground();
 
     const SceneObject& m = *h.node->object;
@@ -66,8 +66,8 @@ Color3 shadeRay(const Scene& scene, const Point3& o, const Vector3& d, int depth
             nl = std::pow(nl, light.exponent);
         }
 
-        const SceneHit s = scene.grid.intersect(Pplus, L);
-        if (s.isHit() && (directional || s.t < dist)) continue;
+        // Blockers beyond a point or spot light do not shadow; any hit at all does for a directional one.
+        if (sceneBlocked(scene, Pplus, L, directional ? SceneHit().t : dist)) continue;
 
         const Color3 T = m.textureColor(h.u, h.v);
         Color3 contrib(static_cast<float>(T.r * nl), static_cast<float>(T.g * nl),

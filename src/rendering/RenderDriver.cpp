@@ -24,10 +24,7 @@ std::uint64_t mix(std::uint64_t z) {
 // size and the acceleration structure over the flattened root.
 void prepareForTracing(Scene& scene, int width, int height) {
     scene.setImageSize(width, height);
-    if (const Subgraph* root = scene.findSubgraph("root"))
-        scene.grid.buildFrom(*root);
-    else
-        scene.grid.clear();
+    prepareTracing(scene);
 }
 
 // Drivers whose workers may still run. The program's end stops and joins

@@ -1,16 +1,31 @@
 #pragma once
 
+#include <cstdint>
+
 #include "math/Matrix4.h"
 #include "math/Point3.h"
 #include "math/Vector3.h"
 #include "rendering/Random15.h"
 #include "scene/Color3.h"
+#include "scene/SceneHit.h"
 
 class Scene;
 
 // The pieces of the ray and path tracers that work on one pixel. They read the
-// scene (its grid built already) and change nothing, so the render driver
+// scene (prepared by prepareTracing) and change nothing, so the render driver
 // calls them from several threads at once.
+
+// Builds the structure scene.traceAccel names over the flattened root (and
+// empties the other). Every render calls it once before tracing any pixel.
+void prepareTracing(Scene& scene);
+
+// The nearest hit beyond 1e-5 along the ray, through the prepared structure.
+SceneHit nearestSceneHit(const Scene& scene, const Point3& origin, const Vector3& direction);
+// Whether the nearest hit beyond 1e-5 lies before maxT: a shadow ray's test,
+// answered by the first blocker found.
+bool sceneBlocked(const Scene& scene, const Point3& origin, const Vector3& direction, double maxT);
+// The two queries above made on this thread so far: every ray the tracers cast.
+std::uint64_t raysCastOnThisThread();
 
 // Primary rays through the pixels of the camera's image, from the eye.
 class PrimaryRays {

@@ -9,7 +9,9 @@
 #include "math/Matrix4.h"
 #include "math/Point3.h"
 #include "math/Vector3.h"
+#include "rendering/Bvh.h"
 #include "rendering/Grid.h"
+#include "rendering/TraceAccel.h"
 #include "scene/Color3.h"
 #include "scene/Light.h"
 #include "scene/SceneGraph.h"
@@ -88,8 +90,11 @@ public:
     float savedColors[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     // Fraction of the current render done, 0 to 1.
     double renderProgress = 0.0;
-    // Ray-casting acceleration over the flattened root, rebuilt by every trace.
+    // Ray-casting acceleration over the flattened root, rebuilt by every trace
+    // (prepareTracing): the one traceAccel names is built, the other left empty.
     Grid grid;
+    Bvh bvh;
+    TraceAccel traceAccel = TraceAccel::bvh;
 
 private:
     friend class SceneParser;

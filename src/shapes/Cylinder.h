@@ -9,4 +9,8 @@ public:
     Cylinder(int slices, int stacks);
     HitList intersect(const Point3& origin, const Vector3& direction) const override;
     bool nearestHit(const Point3& origin, const Vector3& direction, HitRecord& hit) const override;
+    bool nearestCandidate(const Point3& origin, const Vector3& direction, double& t,
+                          int& piece) const override;
+    HitRecord candidateRecord(const Point3& origin, const Vector3& direction, double t,
+                              int piece) const override;
 };

@@ -35,13 +35,22 @@ HitList allHits(const Candidates& c, const Point3& p, const Vector3& d, Record r
 }
 
 // The smallest t; on equal t the earlier candidate, as the stable sort keeps it first.
-template <class Record>
-bool firstHit(const Candidates& c, const Point3& p, const Vector3& d, Record record, HitRecord& hit) {
+bool firstCandidate(const Candidates& c, double& t, int& piece) {
     if (c.count == 0) return false;
     int best = 0;
     for (int i = 1; i < c.count; ++i)
         if (c.t[i] < c.t[best]) best = i;
-    hit = record(p, d, c.t[best], c.piece[best]);
+    t = c.t[best];
+    piece = c.piece[best];
+    return true;
+}
+
+template <class Record>
+bool firstHit(const Candidates& c, const Point3& p, const Vector3& d, Record record, HitRecord& hit) {
+    double t;
+    int piece;
+    if (!firstCandidate(c, t, piece)) return false;
+    hit = record(p, d, t, piece);
     return true;
 }
 
@@ -193,12 +202,24 @@ HitList Sphere::intersect(const Point3& p, const Vector3& d) const {
 bool Sphere::nearestHit(const Point3& p, const Vector3& d, HitRecord& hit) const {
     return firstHit(sphereCandidates(p, d), p, d, sphereRecord, hit);
 }
+bool Sphere::nearestCandidate(const Point3& p, const Vector3& d, double& t, int& piece) const {
+    return firstCandidate(sphereCandidates(p, d), t, piece);
+}
+HitRecord Sphere::candidateRecord(const Point3& p, const Vector3& d, double t, int piece) const {
+    return sphereRecord(p, d, t, piece);
+}
 
 HitList Cube::intersect(const Point3& p, const Vector3& d) const {
     return allHits(cubeCandidates(p, d), p, d, cubeRecord);
 }
 bool Cube::nearestHit(const Point3& p, const Vector3& d, HitRecord& hit) const {
     return firstHit(cubeCandidates(p, d), p, d, cubeRecord, hit);
+}
+bool Cube::nearestCandidate(const Point3& p, const Vector3& d, double& t, int& piece) const {
+    return firstCandidate(cubeCandidates(p, d), t, piece);
+}
+HitRecord Cube::candidateRecord(const Point3& p, const Vector3& d, double t, int piece) const {
+    return cubeRecord(p, d, t, piece);
 }
 
 HitList Cylinder::intersect(const Point3& p, const Vector3& d) const {
@@ -207,10 +228,22 @@ HitList Cylinder::intersect(const Point3& p, const Vector3& d) const {
 bool Cylinder::nearestHit(const Point3& p, const Vector3& d, HitRecord& hit) const {
     return firstHit(cylinderCandidates(p, d), p, d, cylinderRecord, hit);
 }
+bool Cylinder::nearestCandidate(const Point3& p, const Vector3& d, double& t, int& piece) const {
+    return firstCandidate(cylinderCandidates(p, d), t, piece);
+}
+HitRecord Cylinder::candidateRecord(const Point3& p, const Vector3& d, double t, int piece) const {
+    return cylinderRecord(p, d, t, piece);
+}
 
 HitList Cone::intersect(const Point3& p, const Vector3& d) const {
     return allHits(coneCandidates(p, d), p, d, coneRecord);
 }
 bool Cone::nearestHit(const Point3& p, const Vector3& d, HitRecord& hit) const {
     return firstHit(coneCandidates(p, d), p, d, coneRecord, hit);
+}
+bool Cone::nearestCandidate(const Point3& p, const Vector3& d, double& t, int& piece) const {
+    return firstCandidate(coneCandidates(p, d), t, piece);
+}
+HitRecord Cone::candidateRecord(const Point3& p, const Vector3& d, double t, int piece) const {
+    return coneRecord(p, d, t, piece);
 }

@@ -30,6 +30,20 @@ bool Shape::nearestHit(const Point3& origin, const Vector3& direction, HitRecord
     return true;
 }
 
+bool Shape::nearestCandidate(const Point3& origin, const Vector3& direction, double& t, int& piece) const {
+    HitRecord hit;
+    if (!nearestHit(origin, direction, hit)) return false;
+    t = hit.t;
+    piece = 0;
+    return true;
+}
+
+HitRecord Shape::candidateRecord(const Point3& origin, const Vector3& direction, double, int) const {
+    HitRecord hit;
+    nearestHit(origin, direction, hit);
+    return hit;
+}
+
 void Shape::addTriangle(const Point3& p, const Point3& q, const Point3& r) {
     vertices.push_back(p);
     vertices.push_back(q);

@@ -24,6 +24,12 @@ public:
     // The first record of intersect() without building the list (the tracers call it for every ray,
     // so the primitives answer it without allocating). False on a miss.
     virtual bool nearestHit(const Point3& origin, const Vector3& direction, HitRecord& hit) const;
+    // nearestHit() in two steps: the nearest hit's t and the surface piece it lies on, then its record.
+    // Scene searches ask the first of every object they test and the second of the winner only.
+    virtual bool nearestCandidate(const Point3& origin, const Vector3& direction, double& t,
+                                  int& piece) const;
+    virtual HitRecord candidateRecord(const Point3& origin, const Vector3& direction, double t,
+                                      int piece) const;
 
     const std::vector<Point3>& getVertices() const { return vertices; }
     const std::vector<Vector3>& getNormals() const { return normals; }

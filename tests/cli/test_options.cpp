@@ -17,11 +17,12 @@ TEST(Options, DefaultsAreRayTrace256AllCores) {
     EXPECT_EQ(r.options.height, 256);
     EXPECT_EQ(r.options.threads, 0);
     EXPECT_EQ(r.options.samples, 128);
+    EXPECT_EQ(r.options.accel, TraceAccel::bvh);
 }
 
 TEST(Options, EveryOptionInBothForms) {
     const ParseResult r = parse({"--type=path", "--size", "31x7", "--threads=3", "--samples", "5",
-                                 "--seed=99", "--output", "dir/x.Bmp", "scene.sc"});
+                                 "--seed=99", "--output", "dir/x.Bmp", "--accel", "grid", "scene.sc"});
     ASSERT_EQ(r.outcome, ParseResult::run) << r.error;
     EXPECT_EQ(r.options.type, BatchRenderType::path);
     EXPECT_EQ(r.options.width, 31);
@@ -29,6 +30,7 @@ TEST(Options, EveryOptionInBothForms) {
     EXPECT_EQ(r.options.threads, 3);
     EXPECT_EQ(r.options.samples, 5);
     EXPECT_EQ(r.options.seed, 99u);
+    EXPECT_EQ(r.options.accel, TraceAccel::grid);
     EXPECT_EQ(r.options.format, ImageFormat::bmp);
     EXPECT_EQ(r.options.scenePath, "scene.sc");
 
@@ -89,6 +91,7 @@ TEST(Options, BadArgumentsGiveOneLineErrors) {
         {{"a.sc", "-o", "x.ppm", "--tile", "0/2", "--type", "scanline"},
          "--tile works with --type ray or path"},
         {{"a.sc", "x/a.sc", "-o", "dir/"}, "'a.sc' and 'x/a.sc' would both be written to 'dir/a.png'"},
+        {{"a.sc", "-o", "x.png", "--accel", "kd"}, "bad --accel 'kd'"},
     };
     for (const Case& c : cases) {
         const ParseResult r = parseArguments(c.args);
@@ -103,7 +106,7 @@ TEST(Options, BadArgumentsGiveOneLineErrors) {
 TEST(Options, UsageNamesEveryOption) {
     const std::string usage = usageText();
     for (const char* option : {"-o", "--type", "scanline", "--size", "--threads", "--samples", "--seed",
-                               "--tile", "merge", "--check", "--help"})
+                               "--tile", "merge", "--check", "--accel", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -149,8 +149,9 @@ for size in "0 100" "100 -99999999999999999999" "99999999999999999999 9999999999
 " 20
 done
 
-# Started and stopped again and again, faster than a render ends.
-set_size 200 200
+# Started and stopped again and again, faster than a render ends: at this size the slow
+# scene takes well over a minute on eight idle cores, a row still well under a second.
+set_size 2000 2000
 for i in 1 2 3 4; do
   start_button
   wait_status "Starting rendering" 20

@@ -14,12 +14,12 @@ lab Rendering
 load_scene
 wait_status "Scene file: \"$SCENE\" loaded succesfully." 20
 choose_type 2
-set_size 512
+set_size 720 560
 start_button
 wait_status "Starting rendering$(seed_note 1)" 20
 
-# The Lab menu opens and switches modes long before the render could end (about half a
-# minute on eight idle cores), however busy the workers keep the machine.
+# The Lab menu opens and switches modes long before the render could end (most of a
+# minute on eight idle cores at this size), however busy the workers keep the machine.
 before=$(settled_windows)
 click_main 80 17
 wait_until 15 more_windows_than "$before" || fail "the Lab menu did not open during the render"

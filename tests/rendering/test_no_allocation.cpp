@@ -6,6 +6,7 @@
 
 #include "rendering/Random15.h"
 #include "rendering/Tracing.h"
+#include "scene/Scene.h"
 #include "rendering/TestScenes.h"
 
 // Counts heap allocations while a test asks for it.
@@ -44,21 +45,24 @@ TEST(TracerHotPath, TracingRaysAndPathsAllocatesNothing) {
         "trans [ translate 0 0 -2 object cylinder [ diffuse 0.2 0.5 0.9 emit 1 1 1 ] ] "
         "trans [ translate 0 1 -1 object cone [ diffuse 0.9 0.1 0.1 ] ] ]");
     scene.setImageSize(16, 16);
-    scene.grid.buildFrom(*scene.findSubgraph("root"));
-    const PrimaryRays rays(scene);
-    Random15 random;
-    float sum = 0;
-    allocations = 0;
-    counting = true;
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            sum += shadeRay(scene, rays.origin(), rays.direction(x, y), 0).r;
-            sum += samplePath(scene, rays.origin(), rays.direction(x, y), 0, random, 8).g;
+    for (const TraceAccel accel : {TraceAccel::grid, TraceAccel::bvh}) {
+        scene.traceAccel = accel;
+        prepareTracing(scene);
+        const PrimaryRays rays(scene);
+        Random15 random;
+        float sum = 0;
+        allocations = 0;
+        counting = true;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                sum += shadeRay(scene, rays.origin(), rays.direction(x, y), 0).r;
+                sum += samplePath(scene, rays.origin(), rays.direction(x, y), 0, random, 8).g;
+            }
         }
+        counting = false;
+        EXPECT_EQ(allocations, 0) << static_cast<int>(accel);
+        EXPECT_GT(sum, 0.0f) << static_cast<int>(accel);
     }
-    counting = false;
-    EXPECT_EQ(allocations, 0);
-    EXPECT_GT(sum, 0.0f);
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST(PathTracer, TheSeedChoosesThePicture) {
 TEST(PathTracer, TheTenthBounceReturnsBlack) {
     Scene scene;
     loadSceneText(scene, "emitter", "mastersubgraph root [ trans [ object sphere [ emit 1 1 1 ] ] ]");
-    scene.grid.buildFrom(*scene.findSubgraph("root"));
+    prepareTracing(scene);
     Random15 random;
     EXPECT_EQ(samplePath(scene, Point3(0, 0, 2), Vector3(0, 0, -1), 9, random).r, 1.0f);
     EXPECT_EQ(samplePath(scene, Point3(0, 0, 2), Vector3(0, 0, -1), 10, random).r, 0.0f);

@@ -11,7 +11,12 @@ namespace {
 
 constexpr int kRayTrace = 1;
 
-void buildGrid(Scene& scene) { scene.grid.buildFrom(*scene.findSubgraph("root")); }
+constexpr TraceAccel kAccels[] = {TraceAccel::grid, TraceAccel::bvh};
+
+void prepare(Scene& scene, TraceAccel accel) {
+    scene.traceAccel = accel;
+    prepareTracing(scene);
+}
 
 TEST(ColorBytes, ClampThenTruncate) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -97,11 +102,13 @@ TEST(RayTracer, DirectionalLightShadowsAtAnyDistanceAndIsNotAttenuated) {
     loadSceneText(
         scene, "shadow",
         std::string("light [ type directional direction 0 1 0 color 1 1 1 function 0 0 4 ] ") + kFloorScene);
-    buildGrid(scene);
-    const Color3 shadowed = scene.traceRay(Point3(0, 0, 3), Point3(0, -0.95, 0) - Point3(0, 0, 3), 0);
-    EXPECT_NEAR(shadowed.r, 0.1f, 1e-6);
-    const Color3 lit = scene.traceRay(Point3(5, 0, 3), Point3(5, -0.95, 0) - Point3(5, 0, 3), 0);
-    EXPECT_NEAR(lit.r, 1.1f, 1e-6);
+    for (const TraceAccel accel : kAccels) {
+        prepare(scene, accel);
+        const Color3 shadowed = scene.traceRay(Point3(0, 0, 3), Point3(0, -0.95, 0) - Point3(0, 0, 3), 0);
+        EXPECT_NEAR(shadowed.r, 0.1f, 1e-6);
+        const Color3 lit = scene.traceRay(Point3(5, 0, 3), Point3(5, -0.95, 0) - Point3(5, 0, 3), 0);
+        EXPECT_NEAR(lit.r, 1.1f, 1e-6);
+    }
 }
 
 TEST(RayTracer, SpotlightLightsOnlyItsConeWithTheExponentApplied) {
@@ -111,15 +118,17 @@ TEST(RayTracer, SpotlightLightsOnlyItsConeWithTheExponentApplied) {
         std::string("light [ type spotlight position 0 4.05 0 direction 0 -1 0 aperture 30 exponent 2 "
                     "color 1 1 1 function 1 0 0 ] ") +
             kFloorScene);
-    buildGrid(scene);
     const double pi = 3.141592653589793;
-    // Floor points 5 units below the light at these angles from its axis.
-    for (double degrees : {0.0, 20.0, 29.0, 31.0, 40.0}) {
-        const double x = 5 * std::tan(degrees * pi / 180);
-        const Color3 c = scene.traceRay(Point3(x, 0, 0), Vector3(0, -1, 0), 0);
-        const double cosine = std::cos(degrees * pi / 180);
-        const double expected = 0.1 + (degrees < 30 ? cosine * cosine : 0.0);
-        EXPECT_NEAR(c.g, expected, 1e-5) << degrees;
+    for (const TraceAccel accel : kAccels) {
+        prepare(scene, accel);
+        // Floor points 5 units below the light at these angles from its axis.
+        for (double degrees : {0.0, 20.0, 29.0, 31.0, 40.0}) {
+            const double x = 5 * std::tan(degrees * pi / 180);
+            const Color3 c = scene.traceRay(Point3(x, 0, 0), Vector3(0, -1, 0), 0);
+            const double cosine = std::cos(degrees * pi / 180);
+            const double expected = 0.1 + (degrees < 30 ? cosine * cosine : 0.0);
+            EXPECT_NEAR(c.g, expected, 1e-5) << degrees;
+        }
     }
 }
 
@@ -130,7 +139,7 @@ TEST(RayTracer, MirrorsStopAfterFiveBounces) {
         "mastersubgraph root [ "
         "trans [ translate -2 0 0 scale 0.2 10 10 object cube [ ambient 0.1 0.1 0.1 reflect 1 1 1 ] ] "
         "trans [ translate 2 0 0 scale 0.2 10 10 object cube [ ambient 0.1 0.1 0.1 reflect 1 1 1 ] ] ]");
-    buildGrid(scene);
+    prepareTracing(scene);
     // The primary hit and five reflections each add the ambient 0.1.
     const Color3 c = scene.traceRay(Point3(0, 0, 0), Vector3(1, 0, 0), 0);
     EXPECT_NEAR(c.r, 0.6f, 1e-6);

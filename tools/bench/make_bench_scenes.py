@@ -6,6 +6,9 @@
               mirrors and glass.
   city.sc     a large generated scene (4,096 objects on a 64 x 64 plot) that
               exercises the uniform grid.
+  field.sc    5,000 boxes, cones, cylinders and spheres of mixed sizes strewn
+              over a floor, some of them mirrors, under a point and a
+              directional light: the rays-per-second scene.
 
 The content is fixed (a seeded generator), so runs are comparable.
 """
@@ -109,10 +112,35 @@ def city_scene():
     return scene(camera, lights, objects)
 
 
+def field_scene():
+    rng = random.Random(5000)
+    half = 60
+    objects = [obj("cube", (0, -0.1, 0), (2 * half + 4, 0.2, 2 * half + 4), (0.55, 0.55, 0.5))]
+    kinds = ["cube", "sphere", "cylinder", "cone"]
+    while len(objects) < 5000:
+        x, z = rng.uniform(-half, half), rng.uniform(-half, half)
+        kind = rng.choice(kinds)
+        colour = (rng.uniform(0.15, 1), rng.uniform(0.15, 1), rng.uniform(0.15, 1))
+        mirror = (0.7, 0.7, 0.7) if rng.random() < 0.08 else None
+        w = rng.uniform(0.3, 1.6)
+        h = rng.uniform(0.3, 1.6) if kind == "sphere" else rng.uniform(0.4, 4.0)
+        if kind == "sphere":
+            h = w
+        objects.append(obj(kind, (x, h / 2, z), (w, h, w * rng.uniform(0.6, 1.4)), colour,
+                           rotate=(0, 1, 0, rng.uniform(0, 180)), specular=(0.5, 0.5, 0.5),
+                           shine=rng.choice([10, 40, 100]), reflect=mirror))
+    lights = [
+        ["type point", "position 15 30 25", "color 0.85 0.8 0.75", "function 1 0 0"],
+        ["type directional", "direction -0.3 1 -0.5", "color 0.35 0.35 0.4"],
+    ]
+    camera = ["eye 0 14 58", "focus 0 0 10", "up 0 1 0", "angle 55", "near-far 0.1 300"]
+    return scene(camera, lights, objects, background=(0.45, 0.55, 0.75))
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "."
     os.makedirs(folder, exist_ok=True)
-    for name, text in (("shapes.sc", shapes_scene()), ("city.sc", city_scene())):
+    for name, text in (("shapes.sc", shapes_scene()), ("city.sc", city_scene()), ("field.sc", field_scene())):
         with open(os.path.join(folder, name), "w") as f:
             f.write(text)
 

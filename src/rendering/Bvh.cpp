@@ -1,0 +1,427 @@
+#include "rendering/Bvh.h"
+
+#include <algorithm>
+#include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "scene/SceneGraph.h"
+#include "shapes/Shape.h"
+
+namespace {
+
+constexpr int kBuckets = 16;
+// Below this depth the surface area heuristic picks the splits; deeper
+// subtrees are halved by count, which keeps any tree within the stack below.
+constexpr int kHeuristicDepth = 48;
+constexpr int kStackSize = 128;
+// Marks a child reference as an index into the objects.
+constexpr std::uint32_t kObject = 0x80000000u;
+// The exact tests work on the ray taken into object space, so a hit may lie a
+// rounding error outside the box computed in world space: boxes grow by this
+// fraction of the scene's size to stay conservative.
+constexpr double kPadding = 1e-7;
+
+using Box = Bvh::Box;
+
+bool finite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+bool finite(const Box& b) {
+    for (int a = 0; a < 3; ++a)
+        if (!std::isfinite(b.min[a]) || !std::isfinite(b.max[a])) return false;
+    return true;
+}
+
+Box emptyBox() {
+    Box b;
+    for (int a = 0; a < 3; ++a) {
+        b.min[a] = HUGE_VAL;
+        b.max[a] = -HUGE_VAL;
+    }
+    return b;
+}
+
+void extend(Box& b, const Box& c) {
+    for (int a = 0; a < 3; ++a) {
+        b.min[a] = std::min(b.min[a], c.min[a]);
+        b.max[a] = std::max(b.max[a], c.max[a]);
+    }
+}
+
+double halfArea(const Box& b) {
+    const double x = b.max[0] - b.min[0], y = b.max[1] - b.min[1], z = b.max[2] - b.min[2];
+    return x * y + y * z + z * x;
+}
+
+bool finite(const Matrix4& m) {
+    for (int i = 0; i < 16; ++i)
+        if (!std::isfinite(m.data()[i])) return false;
+    return true;
+}
+
+bool affine(const Matrix4& m) { return m(3, 0) == 0 && m(3, 1) == 0 && m(3, 2) == 0 && m(3, 3) == 1; }
+
+struct Item {
+    Box box;
+    double centre[3];
+    std::uint32_t object;
+};
+
+}  // namespace
+
+struct Bvh::Ray {
+    Point3 origin;
+    Vector3 direction;
+    double o[3], inverse[3];
+    // Per axis, where in a node's bounds the lows and highs the ray meets first
+    // and last lie: the highs come first along a negative direction.
+    int nearIndex[3], farIndex[3];
+#if defined(__SSE2__)
+    __m128d origin2[3], inverse2[3];
+#endif
+
+    Ray(const Point3& origin_, const Vector3& direction_) : origin(origin_), direction(direction_) {
+        for (int a = 0; a < 3; ++a) {
+            o[a] = origin[a];
+            inverse[a] = 1 / direction[a];
+            const int side = inverse[a] < 0 ? 1 : 0;
+            nearIndex[a] = (3 * side + a) * 2;
+            farIndex[a] = (3 * (1 - side) + a) * 2;
+#if defined(__SSE2__)
+            origin2[a] = _mm_set1_pd(o[a]);
+            inverse2[a] = _mm_set1_pd(inverse[a]);
+#endif
+        }
+    }
+
+    // Which of the node's two child boxes the ray meets at some 0 <= t <= tMax
+    // (bit k for child k), and from which t. A NaN slab (the origin on a face
+    // the ray runs along) narrows nothing.
+    int enters(const Node& node, double tMax, double tNear[2]) const {
+        const double* bound = &node.bound[0][0][0];
+#if defined(__SSE2__)
+        __m128d lo = _mm_setzero_pd(), hi = _mm_set1_pd(tMax);
+        for (int a = 0; a < 3; ++a) {
+            const __m128d t0 =
+                _mm_mul_pd(_mm_sub_pd(_mm_load_pd(bound + nearIndex[a]), origin2[a]), inverse2[a]);
+            const __m128d t1 =
+                _mm_mul_pd(_mm_sub_pd(_mm_load_pd(bound + farIndex[a]), origin2[a]), inverse2[a]);
+            // maxpd and minpd return their second operand when the first is NaN.
+            lo = _mm_max_pd(t0, lo);
+            hi = _mm_min_pd(t1, hi);
+        }
+        _mm_storeu_pd(tNear, lo);
+        return _mm_movemask_pd(_mm_cmple_pd(lo, hi)) & static_cast<int>(node.present);
+#else
+        int mask = 0;
+        for (int k = 0; k < 2; ++k) {
+            double lo = 0, hi = tMax;
+            for (int a = 0; a < 3; ++a) {
+                const double t0 = (bound[nearIndex[a] + k] - o[a]) * inverse[a];
+                const double t1 = (bound[farIndex[a] + k] - o[a]) * inverse[a];
+                if (t0 > lo) lo = t0;
+                if (t1 < hi) hi = t1;
+            }
+            tNear[k] = lo;
+            if (lo <= hi) mask |= 1 << k;
+        }
+        return mask & static_cast<int>(node.present);
+#endif
+    }
+};
+
+struct Bvh::Build {
+    std::vector<Item>& items;
+    std::vector<Node>& nodes;
+    int depth = 0;
+
+    struct Child {
+        Box box;
+        std::uint32_t index;
+        bool leaf;
+    };
+
+    // The subtree over items[begin, end): a leaf for one item, else an inner
+    // node appended before its children's subtrees.
+    Child subtree(std::size_t begin, std::size_t end, int level) {
+        depth = std::max(depth, level);
+        Box bounds = emptyBox(), centres = emptyBox();
+        for (std::size_t i = begin; i < end; ++i) {
+            extend(bounds, items[i].box);
+            Box c;
+            std::copy(items[i].centre, items[i].centre + 3, c.min);
+            std::copy(items[i].centre, items[i].centre + 3, c.max);
+            extend(centres, c);
+        }
+        if (end - begin == 1) return {bounds, static_cast<std::uint32_t>(begin), true};
+        const std::size_t mid = split(begin, end, level, bounds, centres);
+        const std::size_t self = nodes.size();
+        nodes.emplace_back();
+        const Child first = subtree(begin, mid, level + 1);
+        const Child second = subtree(mid, end, level + 1);
+        set(nodes[self], 0, first);
+        set(nodes[self], 1, second);
+        return {bounds, static_cast<std::uint32_t>(self), false};
+    }
+
+    static void set(Node& node, int k, const Child& child) {
+        for (int a = 0; a < 3; ++a) {
+            node.bound[0][a][k] = child.box.min[a];
+            node.bound[1][a][k] = child.box.max[a];
+        }
+        node.child[k] = child.leaf ? child.index | kObject : child.index;
+        node.present |= 1 << k;
+    }
+
+    // Reorders items[begin, end) into two non-empty parts and returns where the second starts.
+    std::size_t split(std::size_t begin, std::size_t end, int level, const Box& bounds, const Box& centres) {
+        const std::size_t n = end - begin;
+        if (level < kHeuristicDepth) {
+            // The surface area heuristic: objects times box area on each side, over bucketed centres.
+            double bestCost = HUGE_VAL;
+            int bestAxis = -1, bestBucket = -1;
+            for (int axis = 0; axis < 3; ++axis) {
+                if (!(centres.max[axis] > centres.min[axis])) continue;
+                std::size_t count[kBuckets] = {};
+                Box box[kBuckets];
+                for (Box& b : box) b = emptyBox();
+                for (std::size_t i = begin; i < end; ++i) {
+                    const int b = bucketOf(items[i], axis, centres);
+                    ++count[b];
+                    extend(box[b], items[i].box);
+                }
+                double below[kBuckets];
+                Box acc = emptyBox();
+                std::size_t k = 0;
+                for (int b = 0; b < kBuckets; ++b) {
+                    extend(acc, box[b]);
+                    k += count[b];
+                    below[b] = k ? static_cast<double>(k) * halfArea(acc) : 0;
+                }
+                acc = emptyBox();
+                k = 0;
+                for (int b = kBuckets - 1; b > 0; --b) {
+                    extend(acc, box[b]);
+                    k += count[b];
+                    const double cost = below[b - 1] + (k ? static_cast<double>(k) * halfArea(acc) : 0);
+                    if (k > 0 && k < n && cost < bestCost) {
+                        bestCost = cost;
+                        bestAxis = axis;
+                        bestBucket = b - 1;
+                    }
+                }
+            }
+            // An object far larger than the rest (a floor under everything)
+            // goes with either half of any split by centres: try it alone.
+            std::size_t largest = begin;
+            for (std::size_t i = begin + 1; i < end; ++i)
+                if (halfArea(items[i].box) > halfArea(items[largest].box)) largest = i;
+            Box rest = emptyBox();
+            for (std::size_t i = begin; i < end; ++i)
+                if (i != largest) extend(rest, items[i].box);
+            const double aloneCost =
+                halfArea(items[largest].box) + static_cast<double>(n - 1) * halfArea(rest);
+            if (aloneCost < bestCost && halfArea(rest) < halfArea(bounds)) {
+                std::swap(items[largest], items[end - 1]);
+                return end - 1;
+            }
+            if (bestAxis >= 0) {
+                const auto mid = std::partition(
+                    items.begin() + static_cast<std::ptrdiff_t>(begin),
+                    items.begin() + static_cast<std::ptrdiff_t>(end),
+                    [&](const Item& item) { return bucketOf(item, bestAxis, centres) <= bestBucket; });
+                return static_cast<std::size_t>(mid - items.begin());
+            }
+        }
+        // Every centre in one place, or deep down: halve by count along the widest axis.
+        int axis = 0;
+        for (int a = 1; a < 3; ++a)
+            if (centres.max[a] - centres.min[a] > centres.max[axis] - centres.min[axis]) axis = a;
+        const std::size_t mid = begin + n / 2;
+        std::nth_element(items.begin() + static_cast<std::ptrdiff_t>(begin),
+                         items.begin() + static_cast<std::ptrdiff_t>(mid),
+                         items.begin() + static_cast<std::ptrdiff_t>(end),
+                         [axis](const Item& a, const Item& b) { return a.centre[axis] < b.centre[axis]; });
+        return mid;
+    }
+
+    static int bucketOf(const Item& item, int axis, const Box& centres) {
+        const double lo = centres.min[axis], extent = centres.max[axis] - lo;
+        const int b = static_cast<int>(kBuckets * ((item.centre[axis] - lo) / extent));
+        return std::min(std::max(b, 0), kBuckets - 1);
+    }
+};
+
+void Bvh::clear() {
+    nodes.clear();
+    objects.clear();
+    boundedCount = 0;
+    treeDepth = 0;
+}
+
+void Bvh::build(const Subgraph& flattened) {
+    clear();
+    std::vector<Object> all;
+    std::vector<Box> boxes;
+    double scale = 0;
+    for (std::size_t i = 0; i < flattened.size(); ++i) {
+        TransNode* node = flattened.node(i);
+        // Flattened lists hold objects only; an object without a shape is never hit, nor one
+        // without size (a zero scale leaves no finite inverse, and NaN in one axis would let
+        // the other two slabs of a cube report hits).
+        if (!node->object || !node->object->shape || !finite(node->Minv)) continue;
+        Object o{};
+        const Matrix4& m = node->Minv;
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 4; ++k) o.inverse[4 * r + k] = m(r, k);
+        o.affine = affine(m);
+        o.shape = node->object->shape;
+        o.node = node;
+        o.order = static_cast<std::uint32_t>(i);
+        Box b = emptyBox();
+        // The corners' box bounds the object only when M keeps w = 1.
+        if (affine(node->M)) {
+            const BoundingBox world = node->worldBounds();
+            for (int a = 0; a < 3; ++a) {
+                b.min[a] = world.min[a];
+                b.max[a] = world.max[a];
+            }
+        }
+        if (finite(b))
+            for (int a = 0; a < 3; ++a) scale = std::max({scale, std::fabs(b.min[a]), std::fabs(b.max[a])});
+        all.push_back(o);
+        boxes.push_back(b);
+    }
+
+    const double pad = kPadding * scale;
+    std::vector<Item> items;
+    std::vector<Object> unbounded;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        Box b = boxes[i];
+        for (int a = 0; a < 3; ++a) {
+            b.min[a] -= pad;
+            b.max[a] += pad;
+        }
+        if (!finite(b)) {
+            unbounded.push_back(all[i]);
+            continue;
+        }
+        Item item{b, {}, static_cast<std::uint32_t>(i)};
+        for (int a = 0; a < 3; ++a) item.centre[a] = b.min[a] / 2 + b.max[a] / 2;
+        items.push_back(item);
+    }
+
+    if (!items.empty()) {
+        nodes.reserve(items.size());
+        Build build{items, nodes};
+        const Build::Child root = build.subtree(0, items.size(), 1);
+        if (root.leaf) {
+            // One object: a root whose second child is absent.
+            nodes.emplace_back();
+            Build::set(nodes[0], 0, root);
+        }
+        treeDepth = build.depth;
+    }
+    objects.reserve(all.size());
+    for (const Item& item : items) objects.push_back(all[item.object]);
+    boundedCount = objects.size();
+    objects.insert(objects.end(), unbounded.begin(), unbounded.end());
+}
+
+bool Bvh::candidate(const Object& object, const Ray& ray, double& t, int& piece) const {
+    if (!object.affine) {
+        const Matrix4& m = object.node->Minv;
+        return object.shape->nearestCandidate(m * ray.origin, m * ray.direction, t, piece);
+    }
+    // Matrix4's products in the same order; with w exactly 1 its divide changes nothing.
+    const double* m = object.inverse;
+    const double x = ray.origin.x, y = ray.origin.y, z = ray.origin.z;
+    const double dx = ray.direction.x, dy = ray.direction.y, dz = ray.direction.z;
+    const Point3 o(m[0] * x + m[1] * y + m[2] * z + m[3], m[4] * x + m[5] * y + m[6] * z + m[7],
+                   m[8] * x + m[9] * y + m[10] * z + m[11]);
+    const Vector3 d(m[0] * dx + m[1] * dy + m[2] * dz, m[4] * dx + m[5] * dy + m[6] * dz,
+                    m[8] * dx + m[9] * dy + m[10] * dz);
+    return object.shape->nearestCandidate(o, d, t, piece);
+}
+
+template <typename Visit>
+void Bvh::walk(const Ray& ray, const double& limit, Visit visit) const {
+    if (nodes.empty()) return;
+    // Subtrees and objects the ray meets, waiting with their entry distance
+    // while a nearer one is searched.
+    struct Pending {
+        std::uint32_t child;
+        double t;
+    };
+    Pending stack[kStackSize];
+    int top = 0;
+    std::uint32_t next = 0;
+    for (;;) {
+        if (next & kObject) {
+            if (visit(objects[next & ~kObject])) return;
+        } else {
+            const Node& node = nodes[next];
+            double t[2];
+            const int hit = ray.enters(node, limit, t);
+            if (hit == 3) {
+                const int k = t[1] < t[0] ? 1 : 0;
+                stack[top++] = {node.child[1 - k], t[1 - k]};
+                next = node.child[k];
+                continue;
+            }
+            if (hit) {
+                next = node.child[hit >> 1];
+                continue;
+            }
+        }
+        do {
+            if (top == 0) return;
+            --top;
+        } while (stack[top].t > limit);
+        next = stack[top].child;
+    }
+}
+
+SceneHit Bvh::intersect(const Point3& origin, const Vector3& direction) const {
+    // A non-finite origin becomes NaN in object space, where no primitive is hit.
+    if (objects.empty() || !finite(origin)) return SceneHit();
+    const Ray ray(origin, direction);
+    const Object* winner = nullptr;
+    double bestT = SceneHit().t;
+    int bestPiece = 0;
+    auto consider = [&](const Object& object) {
+        double t;
+        int piece;
+        if (!candidate(object, ray, t, piece) || !(t > 1e-5)) return false;
+        if (t < bestT || (t == bestT && winner && object.order < winner->order)) {
+            winner = &object;
+            bestT = t;
+            bestPiece = piece;
+        }
+        return false;
+    };
+    walk(ray, bestT, consider);
+    for (std::size_t i = boundedCount; i < objects.size(); ++i) consider(objects[i]);
+
+    if (!winner) return SceneHit();
+    const Matrix4& m = winner->node->Minv;
+    const HitRecord hit = winner->shape->candidateRecord(m * origin, m * direction, bestT, bestPiece);
+    const TransNode& node = *winner->node;
+    return SceneHit(HitRecord(hit.t, hit.u, hit.v, node.M * hit.point, node.N * hit.normal), winner->node);
+}
+
+bool Bvh::occluded(const Point3& origin, const Vector3& direction, double maxT) const {
+    if (objects.empty() || !finite(origin)) return false;
+    const Ray ray(origin, direction);
+    bool blocked = false;
+    auto blocks = [&](const Object& object) {
+        double t;
+        int piece;
+        blocked = candidate(object, ray, t, piece) && t > 1e-5 && t < maxT;
+        return blocked;
+    };
+    walk(ray, maxT, blocks);
+    for (std::size_t i = boundedCount; i < objects.size() && !blocked; ++i) blocks(objects[i]);
+    return blocked;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "math/Point3.h"
+#include "math/Vector3.h"
+#include "scene/SceneHit.h"
+
+class Shape;
+class Subgraph;
+class TransNode;
+
+// A bounding volume hierarchy over a flattened scene: one leaf per object,
+// split by the surface area heuristic, stored depth first in one array. Rays
+// walk it front to back and test an object only when they pass through its
+// world box, so most objects are never transformed into object space.
+//
+// It answers exactly what the grid answers: the nearest hit beyond 1e-5, and
+// on equal t the node listed first. The tree does not own the nodes; rebuild
+// it whenever the flattened list changes.
+class Bvh {
+public:
+    void clear();
+    void build(const Subgraph& flattened);
+
+    // The nearest hit beyond 1e-5 along the ray, or an empty hit.
+    SceneHit intersect(const Point3& origin, const Vector3& direction) const;
+    // Whether some node's nearest hit lies at 1e-5 < t < maxT; stops at the first one found.
+    bool occluded(const Point3& origin, const Vector3& direction, double maxT) const;
+
+    std::size_t objectCount() const { return objects.size(); }
+    std::size_t nodeCount() const { return nodes.size(); }
+    // Longest path from the root to a leaf, in nodes.
+    int depth() const { return treeDepth; }
+
+    struct Box {
+        double min[3], max[3];
+    };
+
+private:
+    struct Object {
+        // The top three rows of the node's Minv, row-major: the whole inverse
+        // when its last row is (0 0 0 1), which `affine` says.
+        double inverse[12];
+        const Shape* shape;
+        TransNode* node;
+        std::uint32_t order;  // position in the flattened list
+        bool affine;
+    };
+    // Two children, each an object or another node, with their boxes laid
+    // out so that one vector operation tests both: bound[0] the lows and
+    // bound[1] the highs, [axis][child].
+    struct alignas(16) Node {
+        double bound[2][3][2];
+        std::uint32_t child[2];    // index into objects or nodes
+        std::uint8_t leaves = 0;   // bit k: child k is an object
+        std::uint8_t present = 0;  // bit k: child k exists
+    };
+    struct Build;
+    struct Ray;
+
+    bool candidate(const Object& object, const Ray& ray, double& t, int& piece) const;
+    // Calls visit(object) for the objects whose boxes the ray meets before
+    // limit, nearer boxes first, until visit returns true. Visit may lower limit.
+    template <typename Visit>
+    void walk(const Ray& ray, const double& limit, Visit visit) const;
+
+    std::vector<Node> nodes;
+    // Objects in leaf order, then those with a box that is not finite, which every ray tests.
+    std::vector<Object> objects;
+    std::size_t boundedCount = 0;
+    int treeDepth = 0;
+};
