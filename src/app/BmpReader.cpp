@@ -40,7 +40,8 @@ struct Channel {
         const std::uint64_t value = (static_cast<std::uint64_t>(pixel) >> shift) & ((1ull << bits) - 1);
         if (bits <= 8) {
             std::uint32_t out = 0;
-            for (int filled = 0; filled < 8; filled += bits) out = out << bits | static_cast<std::uint32_t>(value);
+            for (int filled = 0; filled < 8; filled += bits)
+                out = out << bits | static_cast<std::uint32_t>(value);
             int total = 0;
             while (total < 8) total += bits;
             return static_cast<unsigned char>(out >> (total - 8));
@@ -99,16 +100,16 @@ bool readHeader(const unsigned char* data, std::size_t size, Header& h, std::str
         h.colorsUsed = le32(data + 46);
         h.paletteStart = 14 + hs;
         const bool fields = h.compression == kBitFields || h.compression == kAlphaBitFields;
-        if (hs >= 52) {
-            for (int i = 0; i < 3; ++i) h.masks[i] = le32(data + 54 + 4 * i);
-        } else if (fields) {
+        if (hs == 40 && fields) {
             // The plain info header is followed by the masks (a fourth for alpha).
             h.paletteStart += h.compression == kAlphaBitFields ? 16 : 12;
             if (size < h.paletteStart) {
                 refusal = kTruncated;
                 return false;
             }
-            for (int i = 0; i < 3; ++i) h.masks[i] = le32(data + 54 + 4 * i);
+        }
+        if (hs > 40 || fields) {
+            for (std::size_t i = 0; i < 3; ++i) h.masks[i] = le32(data + 54 + 4 * i);
         }
     }
     if (h.height < 0) {
@@ -125,38 +126,38 @@ bool readHeader(const unsigned char* data, std::size_t size, Header& h, std::str
     }
     const unsigned bpp = h.bitsPerPixel;
     switch (h.compression) {
-    case kRgb:
-        if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
-            refusal = "uses a BMP colour depth this program does not read";
+        case kRgb:
+            if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
+                refusal = "uses a BMP colour depth this program does not read";
+                return false;
+            }
+            if (bpp == 16) {
+                h.masks[0] = 0x7C00;
+                h.masks[1] = 0x03E0;
+                h.masks[2] = 0x001F;
+            } else if (bpp == 32) {
+                h.masks[0] = 0xFF0000;
+                h.masks[1] = 0x00FF00;
+                h.masks[2] = 0x0000FF;
+            }
+            return true;
+        case kRle8:
+        case kRle4:
+            if (bpp != (h.compression == kRle8 ? 8u : 4u)) {
+                refusal = kDamaged;
+                return false;
+            }
+            return true;
+        case kBitFields:
+        case kAlphaBitFields:
+            if (bpp != 16 && bpp != 32) {
+                refusal = "uses a BMP colour depth this program does not read";
+                return false;
+            }
+            return true;
+        default:
+            refusal = "uses a BMP compression this program does not read";
             return false;
-        }
-        if (bpp == 16) {
-            h.masks[0] = 0x7C00;
-            h.masks[1] = 0x03E0;
-            h.masks[2] = 0x001F;
-        } else if (bpp == 32) {
-            h.masks[0] = 0xFF0000;
-            h.masks[1] = 0x00FF00;
-            h.masks[2] = 0x0000FF;
-        }
-        return true;
-    case kRle8:
-    case kRle4:
-        if (bpp != (h.compression == kRle8 ? 8u : 4u)) {
-            refusal = kDamaged;
-            return false;
-        }
-        return true;
-    case kBitFields:
-    case kAlphaBitFields:
-        if (bpp != 16 && bpp != 32) {
-            refusal = "uses a BMP colour depth this program does not read";
-            return false;
-        }
-        return true;
-    default:
-        refusal = "uses a BMP compression this program does not read";
-        return false;
     }
 }
 
@@ -166,8 +167,8 @@ struct Rgb {
 
 // Palette indices of run-length encoded pixels, in file row order. Pixels the
 // stream skips keep index 0.
-bool decodeRle(const unsigned char* p, const unsigned char* end, const Header& h, std::vector<unsigned char>& index,
-               std::string& refusal) {
+bool decodeRle(const unsigned char* p, const unsigned char* end, const Header& h,
+               std::vector<unsigned char>& index, std::string& refusal) {
     const std::size_t width = static_cast<std::size_t>(h.width);
     const std::size_t height = static_cast<std::size_t>(h.height);
     const bool four = h.compression == kRle4;
@@ -284,27 +285,27 @@ bool decodeBmp(const unsigned char* data, std::size_t size, RgbImage& image, std
                 continue;
             }
             switch (bpp) {
-            case 1:
-            case 4:
-            case 8: {
-                const std::size_t bit = x * bpp;
-                const unsigned shift = 8 - bpp - static_cast<unsigned>(bit % 8);
-                const Rgb& c = palette[(in[bit / 8] >> shift) & ((1u << bpp) - 1)];
-                out[0] = c.r;
-                out[1] = c.g;
-                out[2] = c.b;
-                break;
-            }
-            case 24:
-                out[0] = in[3 * x + 2];
-                out[1] = in[3 * x + 1];
-                out[2] = in[3 * x];
-                break;
-            default: {
-                const std::uint32_t pixel = bpp == 16 ? le16(in + 2 * x) : le32(in + 4 * x);
-                for (int i = 0; i < 3; ++i) out[i] = channels[i].level(pixel);
-                break;
-            }
+                case 1:
+                case 4:
+                case 8: {
+                    const std::size_t bit = x * bpp;
+                    const unsigned shift = 8 - bpp - static_cast<unsigned>(bit % 8);
+                    const Rgb& c = palette[(in[bit / 8] >> shift) & ((1u << bpp) - 1)];
+                    out[0] = c.r;
+                    out[1] = c.g;
+                    out[2] = c.b;
+                    break;
+                }
+                case 24:
+                    out[0] = in[3 * x + 2];
+                    out[1] = in[3 * x + 1];
+                    out[2] = in[3 * x];
+                    break;
+                default: {
+                    const std::uint32_t pixel = bpp == 16 ? le16(in + 2 * x) : le32(in + 4 * x);
+                    for (int i = 0; i < 3; ++i) out[i] = channels[i].level(pixel);
+                    break;
+                }
             }
         }
     }

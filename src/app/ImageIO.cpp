@@ -103,7 +103,8 @@ HeaderCheck headerSize(std::FILE* file, const std::string& end, int& width, int&
         if (infoSize >= 40) {
             if (std::fseek(file, 26, SEEK_SET) != 0 || std::fread(info, 1, 24, file) != 24)
                 return refused(kTruncated);
-            if (littleEndian(info + 20, 4) > static_cast<unsigned long>(fileSize) / 4) return refused("is damaged");
+            if (littleEndian(info + 20, 4) > static_cast<unsigned long>(fileSize) / 4)
+                return refused("is damaged");
         }
         // The old 12-byte info header holds 16-bit sizes; every later one 32-bit,
         // with a negative height for rows stored top first.
@@ -270,7 +271,7 @@ bool jpegRows(JpegJob* job) {
         if (jpeg_read_scanlines(&c, &row, 1) != 1) return false;
         if (!job->cmyk) continue;
         for (JDIMENSION x = 0; x < c.output_width; ++x) {
-            const unsigned char* p = job->row + 4 * x;
+            const unsigned char* p = job->row + 4 * static_cast<std::size_t>(x);
             const unsigned k = job->inverted ? p[3] : 255u - p[3];
             for (int i = 0; i < 3; ++i) {
                 const unsigned ink = job->inverted ? p[i] : 255u - p[i];
@@ -308,17 +309,18 @@ std::string readJpeg(std::FILE* file, RgbImage& image) {
     image = RgbImage();
     if (job.endOfFile) return kTruncated;
     switch (job.errorCode) {
-    case JERR_BAD_PRECISION:
-        return "uses " + std::to_string(job.precision) + "-bit JPEG samples, which this program does not read";
-    case JERR_SOF_UNSUPPORTED:
-    case JERR_ARITH_NOTIMPL:
-        return "uses a JPEG coding this program does not read";
-    case JERR_CONVERSION_NOTIMPL:
-        return "uses a JPEG colour space this program does not read";
-    case JERR_NO_SOI:
-        return "is not a JPEG file";
-    default:
-        break;
+        case JERR_BAD_PRECISION:
+            return "uses " + std::to_string(job.precision) +
+                   "-bit JPEG samples, which this program does not read";
+        case JERR_SOF_UNSUPPORTED:
+        case JERR_ARITH_NOTIMPL:
+            return "uses a JPEG coding this program does not read";
+        case JERR_CONVERSION_NOTIMPL:
+            return "uses a JPEG colour space this program does not read";
+        case JERR_NO_SOI:
+            return "is not a JPEG file";
+        default:
+            break;
     }
     if (job.dataEnded && job.errorCode < 0) return "is damaged: its picture data ends early";
     return job.message[0] ? std::string("is damaged: ") + job.message : std::string("is damaged");

@@ -70,7 +70,10 @@ TEST_F(ImageFiles, EveryPngLayoutBecomesRgb) {
         {"rgb.png", PNG_FORMAT_RGB, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
         {"rgba.png", PNG_FORMAT_RGBA, {1, 2, 3, 255, 4, 5, 6, 128}, {1, 2, 3, 4, 5, 6}},
         // 16-bit samples round to the nearest 8-bit level.
-        {"rgb16.png", PNG_FORMAT_LINEAR_RGB, sixteenBit({0, 128, 129, 32768, 65534, 65535}), {0, 0, 1, 128, 255, 255}},
+        {"rgb16.png",
+         PNG_FORMAT_LINEAR_RGB,
+         sixteenBit({0, 128, 129, 32768, 65534, 65535}),
+         {0, 0, 1, 128, 255, 255}},
     };
     for (const Case& c : cases) {
         const RgbImage image = readImageFile(png(c.name, c.format, c.bytes));
@@ -138,7 +141,9 @@ std::string readAll(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void writeAll(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void writeAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 void putLittle(std::string& out, std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -217,7 +222,8 @@ std::string handMadeBmp(const BmpLayout& l) {
     const int colours = paletted ? 1 << l.bitsPerPixel : 0;
     std::string palette;
     for (int i = 0; i < colours; ++i) {
-        const std::uint32_t bgr = static_cast<std::uint32_t>(i * 40 % 256) | static_cast<std::uint32_t>(255 - i * 17 % 256) << 8 |
+        const std::uint32_t bgr = static_cast<std::uint32_t>(i * 40 % 256) |
+                                  static_cast<std::uint32_t>(255 - i * 17 % 256) << 8 |
                                   static_cast<std::uint32_t>(i * 90 % 256) << 16;
         putLittle(palette, bgr, l.headerSize == 12 ? 3 : 4);
     }
@@ -239,7 +245,8 @@ std::string handMadeBmp(const BmpLayout& l) {
                         bits = count = 0;
                     }
                 } else if (l.bitsPerPixel == 24) {
-                    line += std::string{static_cast<char>(p[2]), static_cast<char>(p[1]), static_cast<char>(p[0])};
+                    line += std::string{static_cast<char>(p[2]), static_cast<char>(p[1]),
+                                        static_cast<char>(p[0])};
                 } else {
                     // Each channel's top bits placed in its mask; the alpha mask gets a ramp.
                     std::uint32_t pixel = 0;
@@ -250,7 +257,8 @@ std::string handMadeBmp(const BmpLayout& l) {
                         int shift = 0, width = 0;
                         while (!(mask >> shift & 1)) ++shift;
                         while (shift + width < 32 && (mask >> (shift + width) & 1)) ++width;
-                        const std::uint32_t value = width >= 8 ? channel[c] << (width - 8) : channel[c] >> (8 - width);
+                        const std::uint32_t value =
+                            width >= 8 ? channel[c] << (width - 8) : channel[c] >> (8 - width);
                         pixel |= value << shift & mask;
                     }
                     putLittle(line, pixel, l.bitsPerPixel / 8);
@@ -350,8 +358,9 @@ protected:
         const std::string path = file(name);
         const std::size_t last = arguments.find_last_of(' ') + 1;
         const bool prefix = !arguments.empty() && arguments.back() == ':';
-        const std::string command = "convert " + source + " " + (prefix ? arguments.substr(0, last) : arguments) +
-                                    " " + (prefix ? arguments.substr(last) : std::string()) + path;
+        const std::string command = "convert " + source + " " +
+                                    (prefix ? arguments.substr(0, last) : arguments) + " " +
+                                    (prefix ? arguments.substr(last) : std::string()) + path;
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return path;
     }
@@ -385,7 +394,10 @@ TEST_F(ForeignPictures, EveryEncodingDecodesAsImageMagickDecodesIt) {
         {"grey.png", "-type Grayscale -depth 8", {}, 0},
         {"grey4.png", "-type Grayscale -depth 4 -define png:bit-depth=4 -define png:color-type=0", {}, 0},
         {"grey1.png", "-monochrome -define png:bit-depth=1 -define png:color-type=0", {}, 0},
-        {"grey16.png", "-type Grayscale -depth 8 -depth 16 -define png:bit-depth=16 -define png:color-type=0", {}, 0},
+        {"grey16.png",
+         "-type Grayscale -depth 8 -depth 16 -define png:bit-depth=16 -define png:color-type=0",
+         {},
+         0},
         {"grey-alpha.png", "-type GrayscaleAlpha " + alpha, {}, 0},
         {"interlaced.png", "-interlace PNG", {}, 0},
         {"baseline.jpg", "-quality 92 -sampling-factor 1x1", {}, 1},
@@ -489,7 +501,8 @@ TEST_F(ForeignPictures, WhatCannotBeReadIsRefusedWithAReason) {
         {"cut.bmp", bmp.substr(0, bmp.size() / 2), cut},
         {"cut-rle.bmp", rle.substr(0, rle.size() - 300), cut},
         {"cut.png", png.substr(0, png.size() / 2), cut},
-        {"crc.png", patched(png, 29, std::string(1, static_cast<char>(png[29] ^ 1))), "is damaged: IHDR: CRC error"},
+        {"crc.png", patched(png, 29, std::string(1, static_cast<char>(png[29] ^ 1))),
+         "is damaged: IHDR: CRC error"},
         {"twelve-bit.jpg", patched(jpeg, frame + 4, "\x0c"),
          "uses 12-bit JPEG samples, which this program does not read"},
         {"lossless.jpg", patched(jpeg, frame + 1, "\xc3"), "uses a JPEG coding this program does not read"},
