@@ -93,6 +93,9 @@ CASES = {
     # and a stream cut short; the old reader showed such files as sheared stripes.
     "image/bmp-rle8-overrun": BMP + bmp_palette(5, 4, 8, 1, b"\xff\x07\x00\x00\x00\x02\x09\x09\x03\x01"),
     "image/bmp-rle4-cut": BMP + bmp_palette(9, 4, 4, 2, b"\x04\x12\x00\x05\x12\x34"),
+    # Four bytes of run-length data claiming 62 million pixels: the pixels the
+    # stream leaves out once took the fuzzer ten seconds to fill one by one.
+    "image/bmp-rle4-short-stream": BMP + bmp_palette(15663113, 4, 4, 2, b"\x02\x11\x00\x01"),
     # Bit-field masks whose bits are not one run.
     "image/bmp-masks-split": BMP + bmp_palette(2, 2, 16, 3, b"\x01\x02" * 4, (0xF00F, 0x07E0, 0x001F)),
     "image/jpg-12-bit": JPG + jpeg_precision(12),

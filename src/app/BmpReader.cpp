@@ -1,6 +1,8 @@
 #include "app/BmpReader.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -165,17 +167,31 @@ struct Rgb {
     unsigned char r = 0, g = 0, b = 0;
 };
 
-// Palette indices of run-length encoded pixels, in file row order. Pixels the
-// stream skips keep index 0.
+// Run-length encoded pixels straight into the image. Pixels the stream skips or
+// leaves out take palette entry 0, as a cleared bitmap would; the fill copies
+// in doubling blocks, so a short stream claiming a large picture costs little.
 bool decodeRle(const unsigned char* p, const unsigned char* end, const Header& h,
-               std::vector<unsigned char>& index, std::string& refusal) {
+               const std::vector<Rgb>& palette, RgbImage& image, std::string& refusal) {
     const std::size_t width = static_cast<std::size_t>(h.width);
     const std::size_t height = static_cast<std::size_t>(h.height);
     const bool four = h.compression == kRle4;
-    index.assign(width * height, 0);
-    std::size_t x = 0, y = 0;
-    auto put = [&](unsigned value) {
-        if (x < width && y < height) index[y * width + x] = static_cast<unsigned char>(value);
+    unsigned char* pixels = image.pixels.data();
+    const std::size_t total = image.pixels.size();
+    pixels[0] = palette[0].r;
+    pixels[1] = palette[0].g;
+    pixels[2] = palette[0].b;
+    for (std::size_t filled = 3; filled < total; filled *= 2)
+        std::memcpy(pixels + filled, pixels, std::min(filled, total - filled));
+
+    std::size_t x = 0, y = 0;  // y counts rows in file order
+    auto put = [&](unsigned index) {
+        if (x < width && y < height) {
+            const std::size_t row = h.topDown ? y : height - 1 - y;
+            unsigned char* out = pixels + 3 * (row * width + x);
+            out[0] = palette[index].r;
+            out[1] = palette[index].g;
+            out[2] = palette[index].b;
+        }
         ++x;
     };
     while (y < height) {
@@ -186,7 +202,8 @@ bool decodeRle(const unsigned char* p, const unsigned char* end, const Header& h
         const unsigned count = p[0], value = p[1];
         p += 2;
         if (count > 0) {
-            for (unsigned i = 0; i < count; ++i) put(four ? (i % 2 ? value & 15u : value >> 4) : value);
+            for (unsigned i = 0; i < count && x < width; ++i)
+                put(four ? (i % 2 ? value & 15u : value >> 4) : value);
         } else if (value == 0) {
             x = 0;
             ++y;
@@ -256,34 +273,26 @@ bool decodeBmp(const unsigned char* data, std::size_t size, RgbImage& image, std
     const std::size_t height = static_cast<std::size_t>(h.height);
     const unsigned bpp = h.bitsPerPixel;
 
-    std::vector<unsigned char> indices;
-    std::size_t stride = 0;
-    if (h.compression == kRle8 || h.compression == kRle4) {
-        if (!decodeRle(pixels, pixels + available, h, indices, refusal)) return false;
-    } else {
-        stride = (width * bpp + 31) / 32 * 4;
-        // The last row's padding may be missing.
-        if ((height - 1) * stride + (width * bpp + 7) / 8 > available) {
-            refusal = kTruncated;
-            return false;
-        }
+    const bool rle = h.compression == kRle8 || h.compression == kRle4;
+    const std::size_t stride = (width * bpp + 31) / 32 * 4;
+    // The last row's padding may be missing.
+    if (!rle && (height - 1) * stride + (width * bpp + 7) / 8 > available) {
+        refusal = kTruncated;
+        return false;
     }
-
     image.width = static_cast<int>(width);
     image.height = static_cast<int>(height);
     image.pixels.resize(3 * width * height);
+    if (rle) {
+        if (decodeRle(pixels, pixels + available, h, palette, image, refusal)) return true;
+        image = RgbImage();
+        return false;
+    }
     for (std::size_t row = 0; row < height; ++row) {
         const std::size_t fileRow = h.topDown ? row : height - 1 - row;
         unsigned char* out = image.pixels.data() + 3 * width * row;
         const unsigned char* in = pixels + fileRow * stride;
         for (std::size_t x = 0; x < width; ++x, out += 3) {
-            if (!indices.empty()) {
-                const Rgb& c = palette[indices[fileRow * width + x]];
-                out[0] = c.r;
-                out[1] = c.g;
-                out[2] = c.b;
-                continue;
-            }
             switch (bpp) {
                 case 1:
                 case 4:

@@ -244,8 +244,9 @@ void jpegOutput(j_common_ptr) {}
 
 bool jpegStart(JpegJob* job, std::FILE* file) {
     if (setjmp(job->jump)) return false;
-    jpeg_create_decompress(&job->cinfo);
+    // Creating keeps the error handler and client data already set.
     job->cinfo.client_data = job;
+    jpeg_create_decompress(&job->cinfo);
     jpeg_stdio_src(&job->cinfo, file);
     jpeg_read_header(&job->cinfo, TRUE);
     const J_COLOR_SPACE space = job->cinfo.jpeg_color_space;
