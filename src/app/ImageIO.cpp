@@ -232,12 +232,14 @@ void jpegError(j_common_ptr cinfo) {
     std::longjmp(job->jump, 1);
 }
 
-// Warnings go nowhere; the two that mean missing data are remembered.
+// Warnings go nowhere. The two that mean missing data end the decoding: libjpeg
+// would go on to fill the rest of the picture with grey.
 void jpegMessage(j_common_ptr cinfo, int level) {
     auto* job = static_cast<JpegJob*>(cinfo->client_data);
     if (level >= 0) return;
     if (cinfo->err->msg_code == JWRN_JPEG_EOF) job->endOfFile = true;
     if (cinfo->err->msg_code == JWRN_HIT_MARKER) job->dataEnded = true;
+    if (job->endOfFile || job->dataEnded) std::longjmp(job->jump, 1);
 }
 
 void jpegOutput(j_common_ptr) {}
