@@ -17,6 +17,31 @@ def bmp(width, height, info_size=40, colors_used=0, pixels=b"\x40" * 48):
     return header + info + pixels
 
 
+def bmp_palette(width, height, bpp, compression, pixels, masks=None):
+    """An info-header BMP with a grey palette (up to 8 bits) or bit-field masks."""
+    colours = 1 << bpp if bpp <= 8 else 0
+    palette = b"".join(bytes([i, i, i, 0]) for i in range(colours))
+    extra = struct.pack("<III", *masks) if masks else b""
+    offset = 54 + len(extra) + len(palette)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bpp, compression, len(pixels), 0, 0, colours, 0)
+    return header + info + extra + palette + pixels
+
+
+def png_far_distance():
+    """A PNG whose zlib stream refers further back than the window its header
+    declares: libpng gives up with "invalid distance too far back"."""
+    row = bytes(range(256)) * 3
+    raw = b"".join(b"\x00" + row for _ in range(8))
+    packed = bytearray(zlib.compress(raw, 9))
+    packed[0] = 0x08  # a 256-byte window
+    flags = packed[1] & 0xE0
+    packed[1] = flags + (31 - (0x08 * 256 + flags) % 31) % 31
+    ihdr = struct.pack(">IIBBBBB", 256, 8, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", ihdr) + png_chunk(b"IDAT", bytes(packed)) +
+            png_chunk(b"IEND", b""))
+
+
 def png_chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
@@ -33,6 +58,13 @@ def jpeg_frame(width, height, keep=2048):
         data = bytearray(f.read()[:keep])
     sof = data.find(b"\xff\xc0")
     struct.pack_into(">HH", data, sof + 5, height, width)
+    return bytes(data)
+
+
+def jpeg_precision(bits):
+    """The sample picture claiming samples of another precision."""
+    data = bytearray(jpeg_frame(400, 300, keep=4096))
+    data[data.find(b"\xff\xc0") + 4] = bits
     return bytes(data)
 
 
@@ -57,6 +89,19 @@ CASES = {
     "image/png-truncated": PNG + png(8, 8, zlib.compress(b"\x00\x80" * 20)[:-6]),
     "image/bmp-truncated": BMP + bmp(64, 64, pixels=b"\x10" * 30),
     "image/jpg-truncated": JPG + jpeg_frame(400, 300, keep=700),
+    # Run-length encoding: runs past the row's end, a delta past the last row,
+    # and a stream cut short; the old reader showed such files as sheared stripes.
+    "image/bmp-rle8-overrun": BMP + bmp_palette(5, 4, 8, 1, b"\xff\x07\x00\x00\x00\x02\x09\x09\x03\x01"),
+    "image/bmp-rle4-cut": BMP + bmp_palette(9, 4, 4, 2, b"\x04\x12\x00\x05\x12\x34"),
+    # Four bytes of run-length data claiming 62 million pixels: the pixels the
+    # stream leaves out once took the fuzzer ten seconds to fill one by one.
+    "image/bmp-rle4-short-stream": BMP + bmp_palette(15663113, 4, 4, 2, b"\x02\x11\x00\x01"),
+    # Bit-field masks whose bits are not one run.
+    "image/bmp-masks-split": BMP + bmp_palette(2, 2, 16, 3, b"\x01\x02" * 4, (0xF00F, 0x07E0, 0x001F)),
+    "image/jpg-12-bit": JPG + jpeg_precision(12),
+    # libpng's error jump here once upset the sanitizers' stack bookkeeping.
+    "image/png-far-distance": PNG + png_far_distance(),
+    "scene/texture-far-distance": scene_with_texture(".png", png_far_distance()),
     # The same palette count reached through a scene's texture.
     "scene/texture-palette-count": scene_with_texture(".bmp", bmp(64, 64, colors_used=1600085760)),
     "scene/texture-30000x30000": scene_with_texture(".png", png(30000, 30000, zlib.compress(b"\x00" * 64))),

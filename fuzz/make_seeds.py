@@ -5,8 +5,11 @@ Writes OUT_DIR/<target>/ for the targets scene, cow, image and bmp_roundtrip,
 in the input layout each target expects (see FuzzEntries.h). Besides the sample
 files it adds truncated copies and copies whose headers lie about the size."""
 import os
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 
 
 def write(folder, name, data):
@@ -38,6 +41,89 @@ def lying_variants(ext, data):
         if sof > 0:
             struct.pack_into(">HH", big, sof + 5, 30000, 30000)
             out["huge"] = bytes(big)
+    return out
+
+
+def bmp_layouts():
+    """Small BMPs in every layout the reader takes: each header version, palettes,
+    run-length encoding, bit fields, top-down rows."""
+    w, h = 9, 5
+
+    def index(x, y, colours):
+        return (x // 3 + y) % colours
+
+    def bmp(header, bpp, compression, pixels, colours=0, masks=(0, 0, 0, 0), top_down=False):
+        palette = b"".join(
+            struct.pack("<BBB", i * 40 % 256, 255 - i * 17 % 256, i * 90 % 256) + (b"" if header == 12 else b"\0")
+            for i in range(colours))
+        if header == 12:
+            info = struct.pack("<IHHHH", 12, w, h, 1, bpp)
+        else:
+            info = struct.pack("<IiiHHIIiiII", header, w, -h if top_down else h, 1, bpp, compression,
+                               len(pixels), 2835, 2835, colours, 0)
+            if header == 40 and compression == 3:
+                info += struct.pack("<III", *masks[:3])
+            elif header > 40:
+                info += struct.pack("<IIII", *masks) + b"BGRs"
+                info += b"\0" * (header - 60)
+        offset = 14 + len(info) + len(palette)
+        return struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset) + info + palette + pixels
+
+    def rows(bpp, top_down=False, pixel=None):
+        out = b""
+        for r in range(h):
+            y = r if top_down else h - 1 - r
+            if bpp <= 8:
+                bits = "".join(format(index(x, y, 1 << bpp), "0%db" % bpp) for x in range(w))
+                bits += "0" * (-len(bits) % 8)
+                line = bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8))
+            else:
+                line = b"".join(pixel(x, y) for x in range(w))
+            out += line + b"\0" * (-len(line) % 4)
+        return out
+
+    rgb24 = lambda x, y: bytes([x * 20, y * 50, 200 - x * 10])
+    rle8 = b"".join(bytes([3, y, 0, 4, 1, 2, 3, 4, 2, 9]) + b"\0\0" for y in range(h - 1)) + b"\x00\x02\x02\x00\0\1"
+    rle4 = b"".join(bytes([5, 0x12, 0, 3, 0x34, 0x50, 1, 7]) + b"\0\0" for _ in range(h)) + b"\0\1"
+    return {
+        "core8.bmp": bmp(12, 8, 0, rows(8), 256),
+        "info1.bmp": bmp(40, 1, 0, rows(1), 2),
+        "info4.bmp": bmp(40, 4, 0, rows(4), 16),
+        "info-rle8.bmp": bmp(40, 8, 1, rle8, 16),
+        "info-rle4.bmp": bmp(40, 4, 2, rle4, 16),
+        "info16.bmp": bmp(40, 16, 0, rows(16, pixel=lambda x, y: struct.pack("<H", x * 997 + y * 31))),
+        "info-565.bmp": bmp(40, 16, 3, rows(16, pixel=lambda x, y: struct.pack("<H", x * 2113 + y)), 0,
+                            (0xF800, 0x07E0, 0x001F, 0)),
+        "v4-1555-top-down.bmp": bmp(108, 16, 3, rows(16, True, lambda x, y: struct.pack("<H", x * 4099 + y)), 0,
+                                    (0x7C00, 0x03E0, 0x001F, 0x8000), True),
+        "v5-32.bmp": bmp(124, 32, 3, rows(32, pixel=lambda x, y: struct.pack("<I", x * 0x01030507 + y)), 0,
+                         (0xFF0000, 0xFF00, 0xFF, 0xFF000000)),
+        "v5-24-top-down.bmp": bmp(124, 24, 0, rows(24, True, rgb24), top_down=True),
+    }
+
+
+def magick_variants(picture):
+    """PNG and JPEG encodings the sample data lacks, saved by ImageMagick when it
+    is installed (scripts/setup.sh installs it)."""
+    if not shutil.which("convert"):
+        return {}
+    variants = {
+        "cmyk.jpg": ["-colorspace", "CMYK"],
+        "progressive.jpg": ["-interlace", "JPEG"],
+        "grey.jpg": ["-type", "Grayscale"],
+        "palette.png": ["-colors", "40", "PNG8:"],
+        "grey-alpha16.png": ["-type", "GrayscaleAlpha", "-depth", "16"],
+        "interlaced.png": ["-interlace", "PNG"],
+        "rgba16.png": ["-alpha", "set", "-depth", "16", "PNG64:"],
+    }
+    out = {}
+    with tempfile.TemporaryDirectory() as folder:
+        for name, args in variants.items():
+            target = os.path.join(folder, name)
+            prefix = args.pop() if args[-1].endswith(":") else ""
+            subprocess.run(["convert", picture, "-resize", "24x16!"] + args + [prefix + target], check=True)
+            with open(target, "rb") as f:
+                out[name] = f.read()
     return out
 
 
@@ -74,6 +160,9 @@ def main():
         lines = f.read().splitlines(keepends=True)
     write(os.path.join(out_dir, "cow"), "head", b"".join(lines[:40]))
     write(os.path.join(out_dir, "cow"), "cut", b"".join(lines[:3]) + b"1 2 3 4 5\n")
+
+    images.update(bmp_layouts())
+    images.update(magick_variants(os.path.join(data_dir, "tux.jpg")))
 
     selector = {".bmp": 0, ".jpg": 1, ".png": 2}
     for name, data in images.items():

@@ -1,3 +1,4 @@
+#include <string>
 #include <vector>
 
 #include <FL/fl_ask.H>
@@ -16,13 +17,10 @@ void GLWindow::openImage(const char* path) {
         fl_alert("Not a valid image file!");
         return;
     }
-    const RgbImage image = readImageFile(path);
+    std::string refusal;
+    const RgbImage image = readImageFile(path, &refusal);
     if (image.empty()) {
-        int width = 0, height = 0;
-        if (readImageHeader(path, width, height) && static_cast<long long>(width) * height > kMaxImagePixels)
-            fl_alert("The image file \"%s\" is too large: %d x %d pixels.", path, width, height);
-        else
-            fl_alert("Could not read the image file \"%s\".", path);
+        fl_alert("%s", refusal.c_str());
         return;
     }
     brushPanel.myBrush.loadImage(image);

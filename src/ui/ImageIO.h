@@ -24,6 +24,8 @@ constexpr long long kMaxImagePixels = 1LL << 26;
 bool readImageHeader(const std::string& path, int& width, int& height);
 
 // Reads a ".png", ".jpg" or ".bmp" file (chosen by the name's last four
-// characters, case-sensitive) and converts grey, grey+alpha and RGBA to RGB.
-// Any failure, and a picture over kMaxImagePixels, gives an empty image.
-RgbImage readImageFile(const std::string& path);
+// characters, case-sensitive) and converts grey, palettes, CMYK and 16-bit
+// samples to 8-bit RGB; alpha is dropped, keeping the colour. Any failure, and
+// a picture over kMaxImagePixels, gives an empty image, and refusal (when given)
+// receives a sentence for the user saying why.
+RgbImage readImageFile(const std::string& path, std::string* refusal = nullptr);
