@@ -144,7 +144,7 @@ clipboard() {
   if [ ! -x "$SCRATCH/read-clipboard" ]; then
     cc -O1 -o "$SCRATCH/read-clipboard" "$E2E_DIR/read_clipboard.c" -lX11 || fail "cannot build the clipboard reader"
   fi
-  "$SCRATCH/read-clipboard"
+  "$SCRATCH/read-clipboard" $((5 * E2E_SLACK))
 }
 
 e2e_pass() { echo "PASS"; }
