@@ -131,8 +131,10 @@ for size in "0 100" "100 -99999999999999999999" "99999999999999999999 9999999999
 " 20
 done
 
-# Started and stopped again and again, faster than a render ends.
-set_size 200 200
+# Started and stopped again and again, faster than a render ends: this many rows outlast
+# everything below by far, however busy the machine; rows stay short, as the program
+# answers events between rows.
+set_size 200 16000
 for i in 1 2 3 4; do
   start_button
   wait_status "Starting rendering" 20
@@ -149,7 +151,7 @@ for mode in Brush Shapes Camera Intersection Sceneview Interactive; do
   alive "switching to $mode during a render"
 done
 lab Rendering
-status_is "Starting rendering" || fail "the render did not go on while other modes were shown"
+status_is "Starting rendering" || fail "the render did not go on while other modes were shown (status: '$(cat "$SCRATCH/status")')"
 start_button
 wait_status "Ending rendering" 60
 screenshot after-switches
