@@ -4,7 +4,9 @@
 # Tests labelled "slow" are skipped here; they run in the first pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DLAB_SANITIZE=ON >/dev/null
+# Debug keeps the assertions; -O1 (as the sanitizers' authors advise) makes the renders in
+# the end-to-end tests several times faster than -O0 and leaves the checks in place.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DLAB_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$(nproc)"
 # intercept_tls_get_addr=0: this runtime takes a thread-local block of a loaded library
 # (the GL driver's) that malloc happened to place 16 bytes into a page for an old glibc
