@@ -15,7 +15,7 @@ tidy_pid=$!
 # GL tests share one private X server; end-to-end tests start their own.
 source scripts/xvfb.sh
 start_xvfb
-trap 'stop_xvfb; kill "$tidy_pid" 2>/dev/null; rm -f "$tidy_log"' EXIT
+trap 'stop_xvfb; kill "$tidy_pid" 2>/dev/null || true; rm -f "$tidy_log"' EXIT
 
 cd build
 ctest --output-on-failure -j "$(nproc)" --timeout 300
