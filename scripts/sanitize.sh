@@ -5,8 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Debug keeps the assertions; -O1 (as the sanitizers' authors advise) makes the renders in
-# the end-to-end tests several times faster than -O0 and leaves the checks in place.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DLAB_SANITIZE=ON >/dev/null
+# the end-to-end tests several times faster than -O0 and leaves the checks in place. At -O1
+# the instrumentation makes GCC report maybe-uninitialized inside the standard <regex>;
+# the release build keeps that warning.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1 -Wno-maybe-uninitialized" \
+  -DLAB_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$(nproc)"
 # intercept_tls_get_addr=0: this runtime takes a thread-local block of a loaded library
 # (the GL driver's) that malloc happened to place 16 bytes into a page for an old glibc
