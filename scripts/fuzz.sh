@@ -6,8 +6,9 @@
 # leak, timeout or undefined behaviour; the input is left in
 # build-fuzz/artifacts/<target>/. Longer runs: FUZZ_SECONDS=3600 scripts/fuzz.sh
 # A picture's header may claim up to 67 million pixels that the file does not
-# hold; the decoders then fill them in, which takes seconds under the sanitizers,
-# hence the generous per-input timeout.
+# hold; the decoders then fill them in, which takes seconds under the sanitizers
+# (18 s of CPU for some) and 40 s on a busy 8-core machine, so the per-input timeout
+# that tells a hang from slow work is sized for a loaded 2-core machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -36,7 +37,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$out/corpus/$t" "$out/artifacts/$t"
   extra=()
   [ -d "fuzz/regression/$t" ] && extra+=("fuzz/regression/$t")
-  "$out/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+  "$out/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=300 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$out/artifacts/$t/" "$out/corpus/$t" "$out/seeds/$t" "${extra[@]}" \
     >"$out/fuzz_$t.log" 2>&1 &
   pids+=($!)

@@ -2,10 +2,12 @@
 # and sets XVFB_PID; stop_xvfb ends it.
 
 # One attempt: the server names its display through -displayfd once it is ready.
+# -noreset: by default the server resets whenever its last client leaves (the
+# readiness probe, one test's program) and refuses the clients that connect meanwhile.
 _start_xvfb_once() {
   local numfile i
   numfile=$(mktemp)
-  Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$numfile" >/dev/null 2>&1 &
+  Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset 9>"$numfile" >/dev/null 2>&1 &
   XVFB_PID=$!
   for i in $(seq 1 300); do
     if [ -s "$numfile" ]; then

@@ -25,8 +25,13 @@ fail() {
 }
 
 # wait_until TIMEOUT_SECONDS COMMAND...: polls until the command succeeds.
+# The timeouts written in the scripts are what one run on an idle machine needs, with
+# room to spare; a sanitizer build among other tests on a busy 2-core machine is many
+# times slower, so every wait stretches its timeout by E2E_SLACK. A wait ends as soon
+# as its condition holds, so the slack only costs time when a test fails.
+E2E_SLACK=${E2E_SLACK:-8}
 wait_until() {
-  local timeout=$1; shift
+  local timeout=$(($1 * E2E_SLACK)); shift
   local deadline=$((SECONDS + timeout))
   until "$@" >/dev/null 2>&1; do
     [ $SECONDS -ge $deadline ] && return 1
@@ -139,7 +144,7 @@ clipboard() {
   if [ ! -x "$SCRATCH/read-clipboard" ]; then
     cc -O1 -o "$SCRATCH/read-clipboard" "$E2E_DIR/read_clipboard.c" -lX11 || fail "cannot build the clipboard reader"
   fi
-  "$SCRATCH/read-clipboard"
+  "$SCRATCH/read-clipboard" $((5 * E2E_SLACK))
 }
 
 e2e_pass() { echo "PASS"; }

@@ -1,8 +1,12 @@
-/* Prints the X clipboard's text: the end-to-end tests read what Ctrl+C copied in the program. */
+/* Prints the X clipboard's text: the end-to-end tests read what Ctrl+C copied in the program.
+   argv[1]: how many seconds to wait for the owner's answer (default 5); a program busy
+   rendering answers only between rows. */
 #include <X11/Xlib.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <unistd.h>
-int main(void) {
+int main(int argc, char** argv) {
+    const int seconds = argc > 1 ? atoi(argv[1]) : 5;
     Display* d = XOpenDisplay(NULL);
     if (!d) return 2;
     Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
@@ -10,7 +14,7 @@ int main(void) {
     XConvertSelection(d, XInternAtom(d, "CLIPBOARD", False), XInternAtom(d, "UTF8_STRING", False), prop, w,
                       CurrentTime);
     XFlush(d);
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 20 * seconds; ++i) {
         while (XPending(d)) {
             XEvent e;
             XNextEvent(d, &e);

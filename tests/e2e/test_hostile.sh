@@ -171,7 +171,7 @@ lab Rendering
 # Read back through the clipboard, which the program answers only between two rows: on a
 # loaded machine one read can time out, so the status is polled (an ended render never
 # reads "Starting rendering" again).
-wait_until 60 status_is "Starting rendering" || fail "the render did not go on while other modes were shown"
+wait_until 60 status_is "Starting rendering" || fail "the render did not go on while other modes were shown (status: '$(cat "$SCRATCH/status")')"
 start_button
 wait_stopped
 screenshot after-switches
