@@ -36,12 +36,12 @@ unsigned char gammaByte(float c) {
     return colorByte(corrected);
 }
 
-Color3 samplePath(const Scene& scene, const Point3& o, const Vector3& d, int depth, Random15& random,
+Color3 samplePath(const TracedScene& traced, const Point3& o, const Vector3& d, int depth, Random15& random,
                   int primarySamples) {
     if (depth >= kMaxBounces) return Color3();
     const int samples = depth == 0 ? primarySamples : 1;
 
-    const SceneHit h = nearestSceneHit(scene, o, d);
+    const SceneHit h = nearestSceneHit(traced, o, d);
     if (!h.isHit()) return Color3();
 
     const SceneObject& m = *h.node->object;
@@ -70,7 +70,7 @@ Color3 samplePath(const Scene& scene, const Point3& o, const Vector3& d, int dep
             const double s = std::sqrt(1 - xi);
             const Vector3 dir =
                 normalised(frame * Vector3(std::cos(phi) * s, std::sin(phi) * s, std::sqrt(xi)));
-            sum += samplePath(scene, Pplus, dir, depth + 1, random, primarySamples) * T;
+            sum += samplePath(traced, Pplus, dir, depth + 1, random, primarySamples) * T;
         } else if (x < c1) {
             const double V = std::pow((x - pd) / ps, 2 / (m.shine + 1));
             const double phi = kTwoPi * r2;
@@ -79,10 +79,10 @@ Color3 samplePath(const Scene& scene, const Point3& o, const Vector3& d, int dep
                 normalised(frame * Vector3(std::cos(phi) * s, std::sin(phi) * s, std::sqrt(V)));
             const float shine = static_cast<float>(m.shine);
             const Color3 weight = m.specular * ((shine + 2) / (shine + 1)) * static_cast<float>(n.dot(dir));
-            sum += samplePath(scene, Pplus, dir, depth + 1, random, primarySamples) * weight;
+            sum += samplePath(traced, Pplus, dir, depth + 1, random, primarySamples) * weight;
         } else if (x < c2) {
             const Vector3 dir = d - n * (2 * d.dot(n));
-            sum += samplePath(scene, Pplus, dir, depth + 1, random, primarySamples) * m.reflect;
+            sum += samplePath(traced, Pplus, dir, depth + 1, random, primarySamples) * m.reflect;
         } else if (x < c3) {
             const double cosine = (-d).dot(n);
             // From inside (against the normal) the ray leaves into the air.
@@ -93,7 +93,7 @@ Color3 samplePath(const Scene& scene, const Point3& o, const Vector3& d, int dep
             if (k < 0) continue;  // total internal reflection: this sample adds nothing
             const double a = cosine >= 0 ? eta * cosine - std::sqrt(k) : eta * cosine + std::sqrt(k);
             const Vector3 dir = d * eta + n * a;
-            sum += samplePath(scene, start, dir, depth + 1, random, primarySamples) * m.transparent;
+            sum += samplePath(traced, start, dir, depth + 1, random, primarySamples) * m.transparent;
         } else {
             sum += m.emit;
         }

@@ -32,8 +32,9 @@ unsigned char colorByte(float c) {
     return static_cast<unsigned char>(static_cast<int>(c * 255));
 }
 
-Color3 shadeRay(const Scene& scene, const Point3& o, const Vector3& d, int depth) {
-    const SceneHit h = nearestSceneHit(scene, o, d);
+Color3 shadeRay(const TracedScene& traced, const Point3& o, const Vector3& d, int depth) {
+    const Scene& scene = traced.scene;
+    const SceneHit h = nearestSceneHit(traced, o, d);
     if (!h.isHit()) return scene.getBackground();
 
     const SceneObject& m = *h.node->object;
@@ -67,7 +68,7 @@ Color3 shadeRay(const Scene& scene, const Point3& o, const Vector3& d, int depth
         }
 
         // Blockers beyond a point or spot light do not shadow; any hit at all does for a directional one.
-        if (sceneBlocked(scene, Pplus, L, directional ? SceneHit().t : dist)) continue;
+        if (sceneBlocked(traced, Pplus, L, directional ? SceneHit().t : dist)) continue;
 
         const Color3 T = m.textureColor(h.u, h.v);
         Color3 contrib(static_cast<float>(T.r * nl), static_cast<float>(T.g * nl),
@@ -88,7 +89,7 @@ Color3 shadeRay(const Scene& scene, const Point3& o, const Vector3& d, int depth
     if (depth < kMaxDepth) {
         if (m.reflect.average() > 0) {
             const Vector3 Rr = N * (2 * cosV) - V;
-            c += m.reflect * shadeRay(scene, Pplus, Rr, depth + 1);
+            c += m.reflect * shadeRay(traced, Pplus, Rr, depth + 1);
         }
         if (m.transparent.average() > 0) {
             // From inside (against the normal) the ray leaves into the air.
@@ -99,13 +100,9 @@ Color3 shadeRay(const Scene& scene, const Point3& o, const Vector3& d, int depth
             if (k >= 0) {
                 const double a = cosV >= 0 ? eta * cosV - std::sqrt(k) : eta * cosV + std::sqrt(k);
                 const Vector3 Tdir = N * a - V * eta;
-                c += m.transparent * shadeRay(scene, start, Tdir, depth + 1);
+                c += m.transparent * shadeRay(traced, start, Tdir, depth + 1);
             }
         }
     }
     return c;
-}
-
-Color3 Scene::traceRay(const Point3& origin, const Vector3& direction, int depth) {
-    return shadeRay(*this, origin, direction, depth);
 }

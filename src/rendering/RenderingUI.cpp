@@ -12,6 +12,7 @@
 
 #include "ui/Redraw.h"
 #include "rendering/ImageWriter.h"
+#include "rendering/Render.h"
 #include "rendering/RenderingPanel.h"
 #include "scene/SceneLoadStatus.h"
 
@@ -173,7 +174,7 @@ void RenderingUI::startRendering() {
 
     if (tracing) {
         RenderJob job;
-        job.type = type == 1 ? TraceType::ray : TraceType::path;
+        job.type = type == 1 ? RenderType::ray : RenderType::path;
         job.width = width;
         job.height = height;
         job.threads = workerThreads();
@@ -183,7 +184,7 @@ void RenderingUI::startRendering() {
         // The scanline renderer draws with the canvas's GL context; the button left another one current.
         Fl_Gl_Window* canvas = theGLWindow;
         if (canvas && canvas->shown()) canvas->make_current();
-        scene.render(0, width, height, image->data());
+        render(scene, RenderType::scanline, width, height, image->data());
     }
     requestRedraw();
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "HostileFiles.h"
+#include "rendering/Render.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -33,9 +34,10 @@ void renderAndPick(Scene& scene) {
     const int w = 6, h = 4;
     std::vector<unsigned char> image(3 * w * h);
     scene.setImageSize(w, h);
-    for (int type : {1, 2}) {
-        scene.render(type, w, h, image.data());
-        EXPECT_EQ(scene.renderProgress, 1.0);
+    for (RenderType type : {RenderType::ray, RenderType::path}) {
+        double progress = 0;
+        render(scene, type, w, h, image.data(), [&progress](double f) { progress = f; });
+        EXPECT_EQ(progress, 1.0);
     }
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -102,7 +104,7 @@ TEST(HostileNumbers, ZeroScaledObjectsAreInvisible) {
     const int w = 8, h = 8;
     std::vector<unsigned char> image(3 * w * h);
     scene.setImageSize(w, h);
-    scene.render(1, w, h, image.data());
+    render(scene, RenderType::ray, w, h, image.data());
     for (int i = 0; i < w * h; ++i) {
         ASSERT_EQ(image[3 * i], 51) << "pixel " << i;
         ASSERT_EQ(image[3 * i + 1], 102) << "pixel " << i;
