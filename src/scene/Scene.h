@@ -67,16 +67,6 @@ public:
     void draw() const;
     Subgraph* findSubgraph(const std::string& name) const;
 
-    // Picking and moving for the Interactive mode; px, py count from the
-    // bottom-left pixel.
-    bool pickObject(int px, int py);
-    void transformSelected(const Matrix4& D);
-
-    // The picked node of the flattened root and its own ambient, diffuse and
-    // specular colours while it is shown red.
-    TransNode* selectedNode = nullptr;
-    float savedColors[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-
 private:
     friend class SceneParser;
 

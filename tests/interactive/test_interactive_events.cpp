@@ -77,25 +77,35 @@ TEST_F(InteractiveEventsTest, ShiftClickPicksAndPlacesTheWidgetAndTheIBarFocus) 
     EXPECT_EQ(send(FL_DRAG, 600, 300, FL_SHIFT | FL_BUTTON1), 1);
     EXPECT_EQ(sphere()->M, before);
     EXPECT_EQ(send(FL_RELEASE, 600, 300, FL_SHIFT), 1);
-    EXPECT_EQ(ui().scene.selectedNode, nullptr);  // the release was off the sphere
+    EXPECT_EQ(ui().selection.selectedNode, nullptr);  // the release was off the sphere
 
     shiftClick(400, 300);
-    ASSERT_EQ(ui().scene.selectedNode, sphere());
+    ASSERT_EQ(ui().selection.selectedNode, sphere());
     EXPECT_EQ(sphere()->object->diffuse, Color3(1, 0, 0));
     EXPECT_TRUE(ui().widget.getCenter().approxEqual(Point3(0, 0, 0), 1e-12));
     EXPECT_NEAR(ui().widget.getScale()(0, 0), 0.3 * std::sqrt(3.0), 1e-12);
     EXPECT_NEAR(ui().ibar.getFocusDistance(), 5, 1e-12);
 }
 
+// A load replaces the nodes: the pick is dropped with them, so a later pick
+// gives no colours back to a node that is gone.
+TEST_F(InteractiveEventsTest, LoadingASceneDropsThePick) {
+    shiftClick(400, 300);
+    ASSERT_EQ(ui().selection.selectedNode, sphere());
+    ui().loadScene(testing::TempDir() + "no_such_scene.sc");
+    EXPECT_FALSE(ui().scene.isLoaded());
+    EXPECT_EQ(ui().selection.selectedNode, nullptr);
+}
+
 TEST_F(InteractiveEventsTest, RightClickWithoutShiftPicks) {
     send(FL_PUSH, 400, 300, FL_BUTTON3, 3);
     // FLTK has already cleared the button's state bit in its release event.
     send(FL_RELEASE, 400, 300, 0, 3);
-    EXPECT_EQ(ui().scene.selectedNode, sphere());
+    EXPECT_EQ(ui().selection.selectedNode, sphere());
     // Picking empty space deselects and gives the colours back.
     send(FL_PUSH, 20, 20, FL_BUTTON3, 3);
     send(FL_RELEASE, 20, 20, 0, 3);
-    EXPECT_EQ(ui().scene.selectedNode, nullptr);
+    EXPECT_EQ(ui().selection.selectedNode, nullptr);
     EXPECT_EQ(sphere()->object->diffuse, Color3(0, 0.5f, 0));
 }
 
@@ -126,7 +136,7 @@ TEST_F(InteractiveEventsTest, CentreBallDragsMoveThePickedObjectOnlyWhileFollowi
 TEST_F(InteractiveEventsTest, WithoutTheWidgetPickingStillWorks) {
     panel.widgetButton->value(0);
     shiftClick(400, 300);
-    EXPECT_EQ(ui().scene.selectedNode, sphere());
+    EXPECT_EQ(ui().selection.selectedNode, sphere());
     EXPECT_EQ(sphere()->object->diffuse, Color3(1, 0, 0));
     const Matrix4 before = sphere()->M;
     drag(400, 300, 500, 300);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "HostileFiles.h"
+#include "interactive/Selection.h"
 #include "rendering/Render.h"
 #include "scene/Scene.h"
 
@@ -39,9 +40,10 @@ void renderAndPick(Scene& scene) {
         render(scene, type, w, h, image.data(), [&progress](double f) { progress = f; });
         EXPECT_EQ(progress, 1.0);
     }
+    Selection selection;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (scene.pickObject(x, y)) scene.transformSelected(Matrix4());
+            if (selection.pickObject(scene, x, y)) selection.transformSelected(Matrix4());
 }
 
 struct NumberCase {

@@ -185,11 +185,9 @@ TEST(SceneLifecycle, ResetKeepsTheCowAndClearsTheRest) {
     ASSERT_TRUE(scene.hasCow());
     const Shape* cow = root(scene).node(0)->object->shape;
     EXPECT_EQ(root(scene).node(1)->object->shape, cow);
-    scene.selectedNode = root(scene).node(0);
     scene.reset();
     EXPECT_TRUE(scene.hasCow());
     EXPECT_FALSE(scene.isLoaded());
-    EXPECT_EQ(scene.selectedNode, nullptr);
     EXPECT_TRUE(scene.getLights().empty());
     EXPECT_EQ(scene.findSubgraph("root"), nullptr);
     ASSERT_TRUE(loadText(scene, "mastersubgraph root [ trans [ object cow [ ] ] ]"));
