@@ -55,7 +55,7 @@ void InteractiveUI::draw() {
 }
 
 void InteractiveUI::placeOnSelection() {
-    const Matrix4& M = selection.selectedNode->M;
+    const Matrix4& M = selection.selectedNode->transform.matrix();
     const Point3 p = M * Point3(0, 0, 0);
     const Point3 q = M * Point3(0.3, 0.3, 0.3);
     widget.setPosition(p);

@@ -44,7 +44,5 @@ bool Selection::pickObject(Scene& scene, int px, int py) {
 
 void Selection::transformSelected(const Matrix4& D) {
     if (!selectedNode) return;
-    selectedNode->M = D * selectedNode->M;
-    selectedNode->Minv = selectedNode->Minv * D.inverse();
-    selectedNode->N = selectedNode->Minv.transpose();
+    selectedNode->transform.applyInParent(D);
 }

@@ -70,12 +70,12 @@ TEST_F(InteractiveEventsTest, StartState) {
 }
 
 TEST_F(InteractiveEventsTest, ShiftClickPicksAndPlacesTheWidgetAndTheIBarFocus) {
-    const Matrix4 before = sphere()->M;
+    const Matrix4 before = sphere()->transform.matrix();
     // Shift at the press: neither the IBar nor the widget takes it, even on the centre ball.
     EXPECT_EQ(send(FL_PUSH, 400, 300, FL_SHIFT | FL_BUTTON1), 1);
     EXPECT_EQ(ui().widget.getDragPart(), InteractiveWidget::kNoPart);
     EXPECT_EQ(send(FL_DRAG, 600, 300, FL_SHIFT | FL_BUTTON1), 1);
-    EXPECT_EQ(sphere()->M, before);
+    EXPECT_EQ(sphere()->transform.matrix(), before);
     EXPECT_EQ(send(FL_RELEASE, 600, 300, FL_SHIFT), 1);
     EXPECT_EQ(ui().selection.selectedNode, nullptr);  // the release was off the sphere
 
@@ -112,7 +112,7 @@ TEST_F(InteractiveEventsTest, RightClickWithoutShiftPicks) {
 TEST_F(InteractiveEventsTest, CentreBallDragsMoveThePickedObjectOnlyWhileFollowing) {
     shiftClick(400, 300);
     drag(400, 300, 500, 300);
-    const Point3 moved = sphere()->M * Point3(0, 0, 0);
+    const Point3 moved = sphere()->transform.matrix() * Point3(0, 0, 0);
     EXPECT_GT(moved.x, 0.3);
     EXPECT_TRUE(ui().widget.getCenter().approxEqual(moved, 1e-12));
 
@@ -120,7 +120,7 @@ TEST_F(InteractiveEventsTest, CentreBallDragsMoveThePickedObjectOnlyWhileFollowi
     int x, y;
     centrePixel(x, y);
     drag(x, y, x, y - 100);
-    EXPECT_TRUE((sphere()->M * Point3(0, 0, 0)).approxEqual(moved, 1e-12));
+    EXPECT_TRUE((sphere()->transform.matrix() * Point3(0, 0, 0)).approxEqual(moved, 1e-12));
     EXPECT_GT(ui().widget.getCenter().y, 0.3);
 
     // Following again: the object moves on from where it is, by the widget's next change.
@@ -130,7 +130,7 @@ TEST_F(InteractiveEventsTest, CentreBallDragsMoveThePickedObjectOnlyWhileFollowi
     drag(x, y, x - 50, y);
     const Vector3 step = ui().widget.getCenter() - widgetBefore;
     EXPECT_LT(step.x, -0.1);
-    EXPECT_TRUE((sphere()->M * Point3(0, 0, 0)).approxEqual(moved + step, 1e-12));
+    EXPECT_TRUE((sphere()->transform.matrix() * Point3(0, 0, 0)).approxEqual(moved + step, 1e-12));
 }
 
 TEST_F(InteractiveEventsTest, WithoutTheWidgetPickingStillWorks) {
@@ -138,10 +138,10 @@ TEST_F(InteractiveEventsTest, WithoutTheWidgetPickingStillWorks) {
     shiftClick(400, 300);
     EXPECT_EQ(ui().selection.selectedNode, sphere());
     EXPECT_EQ(sphere()->object->diffuse, Color3(1, 0, 0));
-    const Matrix4 before = sphere()->M;
+    const Matrix4 before = sphere()->transform.matrix();
     drag(400, 300, 500, 300);
     EXPECT_EQ(ui().widget.getDragPart(), InteractiveWidget::kNoPart);
-    EXPECT_EQ(sphere()->M, before);
+    EXPECT_EQ(sphere()->transform.matrix(), before);
     EXPECT_EQ(send(FL_MOVE, 400, 300), 1);
     EXPECT_EQ(ui().widget.getHoverPart(), InteractiveWidget::kNoPart);
 }

@@ -99,20 +99,20 @@ TEST_F(PickingTest, NothingIsPickedBeforeALoad) {
 TEST_F(PickingTest, TransformSelectedKeepsTheInverseAndNormalMatrices) {
     load(sphereAt(0, 0.25) + sphereAt(2, 0.75));
     const TransNode* other = scene.findSubgraph("root")->node(0);
-    const Matrix4 otherM = other->M;
+    const Matrix4 otherM = other->transform.matrix();
     selection.transformSelected(translation(Vector3(1, 0, 0)));  // nothing picked: nothing moves
-    EXPECT_EQ(other->M, otherM);
+    EXPECT_EQ(other->transform.matrix(), otherM);
 
     ASSERT_TRUE(selection.pickObject(scene, kCentreX, kCentreY));
     const TransNode* node = selection.selectedNode;
-    const Matrix4 before = node->M;
+    const Matrix4 before = node->transform.matrix();
     const Matrix4 D = translation(Vector3(0.5, -1, 2)) * rotation(Vector3(1, 2, 3), 0.7) * scaling(2, 1, 0.5);
     selection.transformSelected(D);
     selection.transformSelected(D);
-    EXPECT_TRUE(node->M.approxEqual(D * D * before, 1e-12));
-    EXPECT_TRUE((node->M * node->Minv).approxEqual(Matrix4(), 1e-12));
-    EXPECT_EQ(node->N, node->Minv.transpose());
-    EXPECT_EQ(other->M, otherM);
+    EXPECT_TRUE(node->transform.matrix().approxEqual(D * D * before, 1e-12));
+    EXPECT_TRUE((node->transform.matrix() * node->transform.inverse()).approxEqual(Matrix4(), 1e-12));
+    EXPECT_EQ(node->transform.normalMatrix(), node->transform.inverse().transpose());
+    EXPECT_EQ(other->transform.matrix(), otherM);
 }
 
 }  // namespace

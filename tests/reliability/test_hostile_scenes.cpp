@@ -135,7 +135,7 @@ TEST(HostileNesting, HundredThousandLevelsLoadQuickly) {
     const Subgraph* root = scene.findSubgraph("root");
     ASSERT_EQ(root->size(), 1u);
     // Every level moved it a little: the transforms of all levels were applied.
-    EXPECT_NEAR((root->node(0)->M * Point3(0, 0, 0)).x, 1.0, 1e-6);
+    EXPECT_NEAR((root->node(0)->transform.matrix() * Point3(0, 0, 0)).x, 1.0, 1e-6);
     renderAndPick(scene);
 }
 
