@@ -1,18 +1,14 @@
 #include <cmath>
 
+#include "math/Constants.h"
 #include "math/Matrix3.h"
 #include "rendering/Tracing.h"
 #include "scene/Scene.h"
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTwoPi = 2 * kPi;
 constexpr int kMaxBounces = 10;
-
-Vector3 normalised(Vector3 v) {
-    v.normalize();
-    return v;
-}
 
 // Axes (b, u, n) about the normal: t has a zero in place of n's smallest component.
 Matrix3 localFrame(const Vector3& n) {
@@ -24,7 +20,7 @@ Matrix3 localFrame(const Vector3& n) {
         t = Vector3(n.z, 0, -n.x);
     else
         t = Vector3(n.y, -n.x, 0);
-    const Vector3 u = normalised(t);
+    const Vector3 u = t.normalised();
     const Vector3 b = u.cross(n);
     return fromColumns(b, u, n);
 }
@@ -45,7 +41,7 @@ Color3 samplePath(const TracedScene& traced, const Point3& o, const Vector3& d, 
     if (!h.isHit()) return Color3();
 
     const SceneObject& m = *h.node->object;
-    const Vector3 n = normalised(h.normal);
+    const Vector3 n = h.normal.normalised();
     const Point3 P = h.point;
     const Point3 Pplus = P + n * 0.01;
     const Matrix3 frame = localFrame(n);
@@ -69,14 +65,14 @@ Color3 samplePath(const TracedScene& traced, const Point3& o, const Vector3& d, 
             const double phi = kTwoPi * r2;
             const double s = std::sqrt(1 - xi);
             const Vector3 dir =
-                normalised(frame * Vector3(std::cos(phi) * s, std::sin(phi) * s, std::sqrt(xi)));
+                (frame * Vector3(std::cos(phi) * s, std::sin(phi) * s, std::sqrt(xi))).normalised();
             sum += samplePath(traced, Pplus, dir, depth + 1, random, primarySamples) * T;
         } else if (x < c1) {
             const double V = std::pow((x - pd) / ps, 2 / (m.shine + 1));
             const double phi = kTwoPi * r2;
             const double s = std::sqrt(1 - V);
             const Vector3 dir =
-                normalised(frame * Vector3(std::cos(phi) * s, std::sin(phi) * s, std::sqrt(V)));
+                (frame * Vector3(std::cos(phi) * s, std::sin(phi) * s, std::sqrt(V))).normalised();
             const float shine = static_cast<float>(m.shine);
             const Color3 weight = m.specular * ((shine + 2) / (shine + 1)) * static_cast<float>(n.dot(dir));
             sum += samplePath(traced, Pplus, dir, depth + 1, random, primarySamples) * weight;

@@ -1,17 +1,12 @@
 #include <cmath>
 
+#include "math/Constants.h"
 #include "rendering/Tracing.h"
 #include "scene/Scene.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr int kMaxDepth = 5;
-
-Vector3 normalised(Vector3 v) {
-    v.normalize();
-    return v;
-}
 
 }  // namespace
 
@@ -23,7 +18,7 @@ PrimaryRays::PrimaryRays(const Scene& scene)
 
 Vector3 PrimaryRays::direction(int x, int y) const {
     const Point3 film(2.0 * x / (width - 1) - 1, 2.0 * y / (height - 1) - 1, -1);
-    return normalised(filmToWorld * film - eye);
+    return (filmToWorld * film - eye).normalised();
 }
 
 unsigned char colorByte(float c) {
@@ -39,8 +34,8 @@ Color3 shadeRay(const TracedScene& traced, const Point3& o, const Vector3& d, in
 
     const SceneObject& m = *h.node->object;
     const Point3 P = h.point;
-    const Vector3 N = normalised(h.normal);
-    const Vector3 V = normalised(-d);
+    const Vector3 N = h.normal.normalised();
+    const Vector3 V = (-d).normalised();
     const double cosV = V.dot(N);
     const Point3 Pplus = P + N * 0.01;
 
@@ -74,7 +69,7 @@ Color3 shadeRay(const TracedScene& traced, const Point3& o, const Vector3& d, in
         Color3 contrib(static_cast<float>(T.r * nl), static_cast<float>(T.g * nl),
                        static_cast<float>(T.b * nl));
         // The exponent bends the highlight direction too: R uses nl after it.
-        const Vector3 R = normalised(N * (2 * nl) - L);
+        const Vector3 R = (N * (2 * nl) - L).normalised();
         const double rv = R.dot(V);
         if (rv > 0) contrib += m.specular * static_cast<float>(std::pow(rv, m.shine));
         if (!directional) {
