@@ -8,7 +8,7 @@
 
 #include "CliFixtures.h"
 #include "rendering/RenderDriver.h"
-#include "rendering/RenderingPanel.h"
+#include "renderingmode/RenderingPanel.h"
 #include "scene/Scene.h"
 
 namespace {

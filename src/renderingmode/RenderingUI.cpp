@@ -1,4 +1,4 @@
-#include "rendering/RenderingUI.h"
+#include "renderingmode/RenderingUI.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,7 +13,7 @@
 #include "ui/Redraw.h"
 #include "rendering/ImageWriter.h"
 #include "rendering/Render.h"
-#include "rendering/RenderingPanel.h"
+#include "renderingmode/RenderingPanel.h"
 #include "scene/SceneLoadStatus.h"
 
 namespace {
