@@ -16,6 +16,7 @@
 
 #include "ui/ImageIO.h"
 #include "brush/BmpWriter.h"
+#include "rendering/Render.h"
 #include "scene/Scene.h"
 #include "shapes/Cow.h"
 
@@ -72,7 +73,7 @@ inline void sceneInput(const std::uint8_t* data, std::size_t size) {
         if (scene.load("scene.sc")) {
             unsigned char buffer[3 * 3 * 2];
             scene.setImageSize(3, 2);
-            scene.render(1, 3, 2, buffer);
+            render(scene, RenderType::ray, 3, 2, buffer);
         }
     }
     if (chdir(previous) != 0) std::abort();

@@ -30,7 +30,7 @@ void writePpm(const std::string& path, int w, int h, const std::vector<unsigned 
 }
 
 // One worker: the figures are per core.
-void renderOnOneCore(Scene& scene, TraceType type, int size, std::vector<unsigned char>& image) {
+void renderOnOneCore(Scene& scene, RenderType type, int size, std::vector<unsigned char>& image) {
     RenderJob job;
     job.type = type;
     job.width = job.height = size;
@@ -72,13 +72,13 @@ int main(int argc, char** argv) {
         }
         std::vector<unsigned char> image(static_cast<size_t>(size) * size * 3);
         auto start = std::chrono::steady_clock::now();
-        renderOnOneCore(scene, TraceType::ray, size, image);
+        renderOnOneCore(scene, RenderType::ray, size, image);
         const double raySeconds = seconds(start);
         if (!out.empty()) writePpm(out + "/" + baseName(file) + "_ray.ppm", size, size, image);
 
         std::vector<unsigned char> pathImage(static_cast<size_t>(pathSize) * pathSize * 3);
         start = std::chrono::steady_clock::now();
-        renderOnOneCore(scene, TraceType::path, pathSize, pathImage);
+        renderOnOneCore(scene, RenderType::path, pathSize, pathImage);
         const double pathSeconds = seconds(start);
         if (!out.empty()) writePpm(out + "/" + baseName(file) + "_path.ppm", pathSize, pathSize, pathImage);
 

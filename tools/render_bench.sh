@@ -7,12 +7,12 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$repo/build}
 shift || true
-cmake --build "$build" --target lab_scene -j 4 >/dev/null
+cmake --build "$build" --target lab_rendering -j 4 >/dev/null
 lib() { find "$build" -name "lib$1.a" | head -n 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 c++ -std=c++17 -O2 -Wall -Wextra -I "$repo/src" -o "$work/render_bench" "$repo/tools/render_bench.cpp" \
-  "$(lib lab_scene)" "$(lib lab_shapes)" "$(lib lab_camera)" "$(lib lab_ui)" "$(lib lab_math)" \
+  "$(lib lab_rendering)" "$(lib lab_scene)" "$(lib lab_shapes)" "$(lib lab_camera)" "$(lib lab_ui)" "$(lib lab_math)" \
   $(fltk-config --use-gl --use-images --ldflags) -lGL -lGLU -lpng -ljpeg -lz -lpthread
 # Scene files name their textures relative to a build folder beside data/.
 mkdir -p "$work/run"

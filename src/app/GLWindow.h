@@ -8,7 +8,7 @@
 #include "cameramode/CameraPanel.h"
 #include "interactive/InteractivePanel.h"
 #include "intersection/IntersectionPanel.h"
-#include "rendering/RenderingPanel.h"
+#include "renderingmode/RenderingPanel.h"
 #include "sceneview/SceneviewPanel.h"
 #include "shapesmode/ShapesPanel.h"
 #include "ui/Redraw.h"

@@ -66,6 +66,10 @@ enum IBarDragKind {
     DragDistance
 };
 
+// Which mouse motion a drag follows. It is decided once the motion clearly
+// favours one direction; some drags follow both from the start.
+enum IBarDragAxis { AxisUndecided = 0, AxisHorizontal, AxisVertical, AxisBoth };
+
 // An on-screen camera manipulator: a letter I standing at the camera's focus
 // point whose parts pan, zoom, spin, orbit, dolly and shear the bound camera.
 // Positions passed in are canvas pixels with y growing downwards.
@@ -126,7 +130,7 @@ private:
     // |(3, 2, 6)|: the Camera mode's eye to the origin.
     double focusDistance = 7.0;
     int dragMode = 0;
-    int dragAxis = 0;
+    int dragAxis = AxisUndecided;
     bool cameraCentric = false;
     Point3 pressPoint;
     Point3 currentPoint;

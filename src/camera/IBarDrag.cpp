@@ -113,14 +113,14 @@ struct DragStep {
     bool ratioUsable;
     double t;
     double d;
-    int axis;
+    int axis;  // an IBarDragAxis
     int handle;
 };
 
 void pan(Camera& camera, const DragStep& step) {
     const double k = step.t * step.d;
-    if (step.axis == 1 || step.axis == 3) camera.moveRight(-step.delta.x * k);
-    if (step.axis == 2 || step.axis == 3) camera.moveUp(-step.delta.y * k);
+    if (step.axis == AxisHorizontal || step.axis == AxisBoth) camera.moveRight(-step.delta.x * k);
+    if (step.axis == AxisVertical || step.axis == AxisBoth) camera.moveUp(-step.delta.y * k);
 }
 
 void zoom(Camera& camera, const DragStep& step) {
@@ -166,7 +166,7 @@ void changeDistance(Camera& camera, const DragStep& step) {
     // Moving down shortens the distance towards (but never to) the eye; up lengthens it.
     const double newDistance =
         step.current.y < step.press.y ? d * std::max(1 - e / 2, 0.01 * d) : (2 * e + 1) * d;
-    if (step.axis == 1) {
+    if (step.axis == AxisHorizontal) {
         if (step.ratioUsable) {
             const double angle = camera.getViewAngle() * step.ratio;
             if (angle < kMinZoomRadians) {
@@ -177,9 +177,9 @@ void changeDistance(Camera& camera, const DragStep& step) {
                 camera.setZoom(angle * 180.0 / kPi);
             }
         }
-    } else if (step.axis == 2) {
+    } else if (step.axis == AxisVertical) {
         camera.moveForward(newDistance - d);
-    } else if (step.axis == 3) {
+    } else if (step.axis == AxisBoth) {
         // Dolly zoom: the focus plane keeps its size on screen.
         camera.setZoom(2 * std::atan(step.t * d / newDistance) * 180.0 / kPi);
         camera.moveForward(-(newDistance - d));
@@ -191,7 +191,7 @@ bool IBar::press(int x, int y, bool shift) {
     dragSnapshot.camera.copyFrom(*camera);
     dragSnapshot.focusDistance = focusDistance;
     pressPoint = toNdc(x, y);
-    dragAxis = 0;
+    dragAxis = AxisUndecided;
     cameraCentric = false;
     handle = NoHandle;
     dragMode = NoDrag;
@@ -208,13 +208,14 @@ void IBar::drag(int x, int y, bool shift) {
     if (handle == NoHandle) return;
     const double dx = std::fabs(currentPoint.x - pressPoint.x);
     const double dy = std::fabs(currentPoint.y - pressPoint.y);
-    if (shift && dragMode >= DragShiftCentreX && dragMode <= DragOrbitUpDownBottom) dragAxis = 3;
+    if (shift && dragMode >= DragShiftCentreX && dragMode <= DragOrbitUpDownBottom) dragAxis = AxisBoth;
     // The axis is decided once the motion clearly favours one direction.
-    if (dragAxis == 0 && (dy + 0.009 < dx || dx + 0.009 < dy)) {
-        dragAxis = dy + 0.002 < dx ? 1 : 2;
-        if (!shift && (dragMode == DragDistance || dragMode == DragPan)) dragAxis = 3;
+    if (dragAxis == AxisUndecided && (dy + 0.009 < dx || dx + 0.009 < dy)) {
+        dragAxis = dy + 0.002 < dx ? AxisHorizontal : AxisVertical;
+        if (!shift && (dragMode == DragDistance || dragMode == DragPan)) dragAxis = AxisBoth;
     }
-    if (dragAxis != 0 && shift && dragMode == DragSkew) dragMode = dragAxis == 2 ? DragAspect : DragSkew;
+    if (dragAxis != AxisUndecided && shift && dragMode == DragSkew)
+        dragMode = dragAxis == AxisVertical ? DragAspect : DragSkew;
     applyDrag();
 }
 
@@ -228,7 +229,7 @@ void IBar::release(int x, int y, bool) {
     applyDrag();
     handle = NoHandle;
     dragMode = NoDrag;
-    dragAxis = 0;
+    dragAxis = AxisUndecided;
 }
 
 void IBar::applyDrag() {

@@ -5,6 +5,7 @@
 
 #include "camera/IBar.h"
 #include "camera/IBarScreen.h"
+#include "math/Constants.h"
 
 using ibar_detail::lerp;
 
@@ -21,7 +22,7 @@ void line(const Point3& a, const Point3& b) {
 void circle(const Point3& center, double radius) {
     glBegin(GL_LINE_LOOP);
     for (int i = 0; i < 10; ++i) {
-        const double a = 2 * 3.141592653589793 * i / 10;
+        const double a = 2 * kPi * i / 10;
         glVertex2d(center.x + radius * std::cos(a), center.y + radius * std::sin(a));
     }
     glEnd();
@@ -69,125 +70,99 @@ StemAnchors stemAnchors(const IBarGeometry& g) {
     return {lerp(top, bottom, std::min(h / 2, 0.1)), lerp(top, bottom, 0.9), lerp(top, bottom, h / 2),
             lerp(top, bottom, 0.9 * h), lerp(top, bottom, 1.1 * h)};
 }
-}  // namespace
 
-// Labels and the highlight are drawn in the contrast of the clear colour, so they
-// stay readable whatever the mode drew last.
-void IBar::draw(bool hoverHighlight, bool helpLabels) const {
-    GLfloat clear[4] = {0, 0, 0, 0};
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-    const float contrast[3] = {1 - clear[0], 1 - clear[1], 1 - clear[2]};
-
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_LINE_SMOOTH);
-
-    const IBarGeometry g = buildGeometry();
-    const Point3* p = g.p;
+// Where the labels and the highlight go: the geometry's points and the stem's
+// anchors, projected to the screen.
+struct ScreenPoints {
     Point3 s[17];
-    for (int i = 0; i < 17; ++i) s[i] = project(p[i]);
-    const StemAnchors anchors = stemAnchors(g);
-    const Point3 spinOc = project(anchors.spinOc), spinCc = project(anchors.spinCc),
-                 tick = project(anchors.tick), panOc = project(anchors.panOc), panCc = project(anchors.panCc);
+    StemAnchors anchors;
+};
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+// Each part's name beside it.
+void drawHelpLabels(const ScreenPoints& screen, const float* contrast, const float* clear) {
+    const Point3* s = screen.s;
+    const StemAnchors& a = screen.anchors;
+    struct Label {
+        const char* text;
+        Point3 at;
+        double dx, dy;
+    };
+    const Label labels[] = {
+        {"Object-Centric = OC", s[TopStem], -0.2, 0.2},
+        {"Camera-Centric = CC", s[BottomStem], -0.25, -0.2},
+        {"Spin OC", a.spinOc, 0.04, -0.04},
+        {"Spin CC", a.spinCc, 0.04, 0},
+        {"Aspect ratio/skew (shift)", a.tick, 0.07, -0.02},
+        {"Zoom CC", s[MiddleLeft], -0.3, 0},
+        {"Zoom OC", s[MiddleRight], 0.05, 0},
+        {"Pan OC", a.panOc, 0.05, 0.04},
+        {"Pan CC", a.panCc, 0.05, -0.08},
+        {"COP L/R", s[TopLeftOuter], -0.25, 0},
+        {"COP U/D", s[TopLeftMiddle], -0.2, 0.03},
+        {"Rot U/D", s[TopRightMiddle], -0.05, 0.03},
+        {"Rot L/R", s[TopRightOuter], 0.03, -0.01},
+    };
+    for (const Label& label : labels) {
+        drawOutlinedText(label.text, label.at.x + label.dx, label.at.y + label.dy, contrast, clear);
+    }
     glColor3fv(contrast);
+}
 
-    if (helpLabels) {
-        struct Label {
-            const char* text;
-            Point3 at;
-            double dx, dy;
-        };
-        const Label labels[] = {
-            {"Object-Centric = OC", s[3], -0.2, 0.2},
-            {"Camera-Centric = CC", s[13], -0.25, -0.2},
-            {"Spin OC", spinOc, 0.04, -0.04},
-            {"Spin CC", spinCc, 0.04, 0},
-            {"Aspect ratio/skew (shift)", tick, 0.07, -0.02},
-            {"Zoom CC", s[7], -0.3, 0},
-            {"Zoom OC", s[9], 0.05, 0},
-            {"Pan OC", panOc, 0.05, 0.04},
-            {"Pan CC", panCc, 0.05, -0.08},
-            {"COP L/R", s[0], -0.25, 0},
-            {"COP U/D", s[1], -0.2, 0.03},
-            {"Rot U/D", s[5], -0.05, 0.03},
-            {"Rot L/R", s[6], 0.03, -0.01},
-        };
-        for (const Label& label : labels) {
-            drawOutlinedText(label.text, label.at.x + label.dx, label.at.y + label.dy, contrast, clear);
-        }
-        glColor3fv(contrast);
-    }
-
-    if (hoverHighlight) {
-        // Five copies a few pixels apart make a thick outline of the bars.
-        const double shifts[] = {-0.006, -0.003, 0, 0.003, 0.006};
-        const int pieces[5][2] = {{0, 3}, {3, 6}, {7, 9}, {10, 13}, {13, 16}};
-        glBegin(GL_LINES);
-        for (double dy : shifts) {
-            for (const auto& piece : pieces) {
-                glVertex2d(s[piece[0]].x, s[piece[0]].y + dy);
-                glVertex2d(s[piece[1]].x, s[piece[1]].y + dy);
-            }
-        }
-        glEnd();
-        if (handle != -1) {
-            Point3 marker;
-            switch (handle) {
-                case 0:
-                case 1:
-                case 2:
-                case 10:
-                case 11:
-                case 12:
-                    marker = midpoint(s[handle], s[handle + 1]);
-                    break;
-                case 4:
-                case 5:
-                case 6:
-                case 14:
-                case 15:
-                case 16:
-                    marker = midpoint(s[handle - 1], s[handle]);
-                    break;
-                case 7:
-                case 9:
-                    marker = s[handle];
-                    break;
-                case 3:
-                    marker = spinOc;
-                    break;
-                case 13:
-                    marker = spinCc;
-                    break;
-                case 17:
-                    marker = tick;
-                    break;
-                case 8:
-                    marker = panOc;
-                    break;
-                default:
-                    marker = panCc;
-                    break;  // 18
-            }
-            circle(marker, 0.025);
+// Five copies a few pixels apart make a thick outline of the bars.
+void drawHoverOutline(const Point3* s) {
+    const double shifts[] = {-0.006, -0.003, 0, 0.003, 0.006};
+    const int pieces[5][2] = {{TopLeftOuter, TopStem},
+                              {TopStem, TopRightOuter},
+                              {MiddleLeft, MiddleRight},
+                              {BottomLeftOuter, BottomStem},
+                              {BottomStem, BottomRightOuter}};
+    glBegin(GL_LINES);
+    for (double dy : shifts) {
+        for (const auto& piece : pieces) {
+            glVertex2d(s[piece[0]].x, s[piece[0]].y + dy);
+            glVertex2d(s[piece[1]].x, s[piece[1]].y + dy);
         }
     }
+    glEnd();
+}
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(camera->getProjection().data());
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixd(camera->getWorldToCamera().data());
-    glLineWidth(dragMode == 1 ? 3.0f : 2.0f);
+// Where the circle marking a handle goes: the middle of an arm's third, a
+// bar's end, or the stem's anchor of that part.
+Point3 handleMarker(int handle, const ScreenPoints& screen) {
+    const Point3* s = screen.s;
+    switch (handle) {
+        case TopLeftOuter:
+        case TopLeftMiddle:
+        case TopLeftInner:
+        case BottomLeftOuter:
+        case BottomLeftMiddle:
+        case BottomLeftInner:
+            return midpoint(s[handle], s[handle + 1]);
+        case TopRightInner:
+        case TopRightMiddle:
+        case TopRightOuter:
+        case BottomRightInner:
+        case BottomRightMiddle:
+        case BottomRightOuter:
+            return midpoint(s[handle - 1], s[handle]);
+        case MiddleLeft:
+        case MiddleRight:
+            return s[handle];
+        case TopStem:
+            return screen.anchors.spinOc;
+        case BottomStem:
+            return screen.anchors.spinCc;
+        case StemTick:
+            return screen.anchors.tick;
+        case Pivot:
+            return screen.anchors.panOc;
+        default:  // StemBelowMiddle
+            return screen.anchors.panCc;
+    }
+}
+
+// The I itself in world space, each third of an arm in its drag's colour.
+void drawBars(const Point3* p, const StemAnchors& anchors) {
     glBegin(GL_LINES);
     glColor3f(1, 0, 1);
     line(p[0], p[1]);
@@ -211,6 +186,50 @@ void IBar::draw(bool hoverHighlight, bool helpLabels) const {
     line(p[3], p[13]);
     line(p[7], p[9]);
     glEnd();
+}
+}  // namespace
+
+// Labels and the highlight are drawn in the contrast of the clear colour, so they
+// stay readable whatever the mode drew last.
+void IBar::draw(bool hoverHighlight, bool helpLabels) const {
+    GLfloat clear[4] = {0, 0, 0, 0};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    const float contrast[3] = {1 - clear[0], 1 - clear[1], 1 - clear[2]};
+
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_LINE_SMOOTH);
+
+    const IBarGeometry g = buildGeometry();
+    const StemAnchors anchors = stemAnchors(g);
+    ScreenPoints screen;
+    for (int i = 0; i < 17; ++i) screen.s[i] = project(g.p[i]);
+    screen.anchors = {project(anchors.spinOc), project(anchors.spinCc), project(anchors.tick),
+                      project(anchors.panOc), project(anchors.panCc)};
+
+    // Labels and the highlight in screen coordinates.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor3fv(contrast);
+    if (helpLabels) drawHelpLabels(screen, contrast, clear);
+    if (hoverHighlight) {
+        drawHoverOutline(screen.s);
+        if (handle != NoHandle) circle(handleMarker(handle, screen), 0.025);
+    }
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(camera->getProjection().data());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixd(camera->getWorldToCamera().data());
+    glLineWidth(dragMode == DragPan ? 3.0f : 2.0f);
+    drawBars(g.p, anchors);
 
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();

@@ -16,6 +16,7 @@
 #include "cli/Progress.h"
 #include "cli/SceneCheck.h"
 #include "cli/Tiles.h"
+#include "rendering/Render.h"
 #include "rendering/RenderDriver.h"
 #include "scene/Scene.h"
 
@@ -37,7 +38,7 @@ std::string bandRenderDescription(const BatchOptions& o) {
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
     std::string text = renderTypeName(o.type);
-    if (o.type == BatchRenderType::path)
+    if (o.type == RenderType::path)
         text += ", " + std::to_string(o.samples) + " samples, seed " + std::to_string(o.seed);
     return text + ", scene " + hex;
 }
@@ -45,7 +46,6 @@ std::string bandRenderDescription(const BatchOptions& o) {
 // One scene into one picture, or into one band of it with --tile.
 int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, bool showProgress) {
     Scene scene;
-    scene.traceAccel = o.accel;
     std::string reason;
     if (!loadSceneFile(scene, o.scenePath, reason)) {
         err << reason << "\n";
@@ -61,7 +61,7 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
     summary.height = rows;
     summary.type = o.type;
     summary.threads =
-        o.type == BatchRenderType::scanline ? 1 : (o.threads > 0 ? o.threads : defaultRenderThreads());
+        o.type == RenderType::scanline ? 1 : (o.threads > 0 ? o.threads : defaultRenderThreads());
     summary.samples = o.samples;
 
     const Clock::time_point start = Clock::now();
@@ -70,7 +70,7 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
         err << '\r' << progressLine(fraction, secondsSince(start)) << std::flush;
     };
 
-    if (o.type == BatchRenderType::scanline) {
+    if (o.type == RenderType::scanline) {
         HeadlessGL gl;
         if (!gl.open(o.width, o.height, reason)) {
             err << "lab-render: " << reason << "\n";
@@ -79,12 +79,13 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         drawProgress(0.0);
-        scene.render(static_cast<int>(o.type), o.width, o.height, image.data());
+        render(scene, o.type, o.width, o.height, image.data());
         glFinish();
         drawProgress(1.0);
     } else {
         RenderJob job;
-        job.type = o.type == BatchRenderType::ray ? TraceType::ray : TraceType::path;
+        job.type = o.type;
+        job.accel = o.accel;
         job.width = o.width;
         job.height = o.height;
         job.threads = summary.threads;

@@ -54,13 +54,13 @@ std::string folderOutputPath(const std::string& folder, const std::string& scene
     return folder + name + ".png";
 }
 
-const char* renderTypeName(BatchRenderType type) {
+const char* renderTypeName(RenderType type) {
     switch (type) {
-        case BatchRenderType::scanline:
+        case RenderType::scanline:
             return "scanline";
-        case BatchRenderType::ray:
+        case RenderType::ray:
             return "ray";
-        case BatchRenderType::path:
+        case RenderType::path:
             return "path";
     }
     return "?";
@@ -124,11 +124,11 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             sawOutput = true;
         } else if (name == "--type") {
             if (value == "scanline")
-                o.type = BatchRenderType::scanline;
+                o.type = RenderType::scanline;
             else if (value == "ray")
-                o.type = BatchRenderType::ray;
+                o.type = RenderType::ray;
             else if (value == "path")
-                o.type = BatchRenderType::path;
+                o.type = RenderType::path;
             else
                 return fail("bad --type '" + value + "': use scanline, ray or path");
         } else if (name == "--size") {
@@ -164,14 +164,14 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     }
 
     if (positional.empty()) return fail("no scene file given");
-    if (sawSamples && o.type != BatchRenderType::path)
+    if (sawSamples && o.type != RenderType::path)
         return fail("--samples applies to --type path only, not " + std::string(renderTypeName(o.type)));
     if (!sawOutput) return fail("no output file given (-o OUT.png|OUT.bmp|OUT.ppm)");
     if (positional.size() > 1 && !o.outputIsFolder)
         return fail("more than one scene file given ('" + positional[1] +
                     "'): use -o DIR/ to write each to DIR/NAME.png");
     if (o.tile.count > 0) {
-        if (o.type == BatchRenderType::scanline) return fail("--tile works with --type ray or path");
+        if (o.type == RenderType::scanline) return fail("--tile works with --type ray or path");
         if (o.outputIsFolder || o.format != ImageFormat::ppm)
             return fail("--tile writes one band as a .ppm part: use -o PART.ppm");
         if (o.tile.count > o.height)

@@ -6,16 +6,14 @@
 
 #include "cli/Tiles.h"
 #include "rendering/ImageWriter.h"
+#include "rendering/RenderType.h"
 #include "rendering/TraceAccel.h"
-
-// The renderer a batch run uses; the values are the scene's render type numbers.
-enum class BatchRenderType { scanline = 0, ray = 1, path = 2 };
 
 struct BatchOptions {
     std::string scenePath;
     std::string outputPath;
     ImageFormat format = ImageFormat::png;
-    BatchRenderType type = BatchRenderType::ray;
+    RenderType type = RenderType::ray;
     int width = 256;
     int height = 256;
     int threads = 0;    // 0: one per core
@@ -39,7 +37,7 @@ struct ParseResult {
 // Parses the arguments after the program name. Accepts "--opt VALUE" and "--opt=VALUE".
 ParseResult parseArguments(const std::vector<std::string>& args);
 
-const char* renderTypeName(BatchRenderType type);
+const char* renderTypeName(RenderType type);
 
 // DIR/NAME.png for the scene file DIR/.../NAME.sc, folder ending in '/'.
 std::string folderOutputPath(const std::string& folder, const std::string& scenePath);

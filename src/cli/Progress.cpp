@@ -27,9 +27,9 @@ std::string summaryLine(const RenderSummary& s) {
     const double pixels = static_cast<double>(s.width) * s.height;
     double work = pixels;
     const char* unit = "pixels/s";
-    if (s.type == BatchRenderType::ray) {
+    if (s.type == RenderType::ray) {
         unit = "rays/s";  // primary rays: one a pixel
-    } else if (s.type == BatchRenderType::path) {
+    } else if (s.type == RenderType::path) {
         work = pixels * s.samples;
         unit = "samples/s";
     }

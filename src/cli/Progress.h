@@ -11,7 +11,7 @@ std::string progressLine(double fraction, double seconds, int barWidth = 40);
 struct RenderSummary {
     int width = 0;
     int height = 0;
-    BatchRenderType type = BatchRenderType::ray;
+    RenderType type = RenderType::ray;
     int threads = 1;
     int samples = 0;  // path tracer samples per pixel
     double seconds = 0;

@@ -24,6 +24,7 @@ void InteractiveUI::resize(int width, int height) { scene.setImageSize(width, he
 Fl_Color InteractiveUI::textColor() { return scene.getBackground().r > 0.5f ? FL_BLACK : FL_WHITE; }
 
 void InteractiveUI::loadScene(const std::string& fileName) {
+    selection.forget();
     scene.load(fileName);
     panel->statusOutput->value(sceneLoadStatus(scene, fileName).c_str());
     requestRedraw();
@@ -54,7 +55,7 @@ void InteractiveUI::draw() {
 }
 
 void InteractiveUI::placeOnSelection() {
-    const Matrix4& M = scene.selectedNode->M;
+    const Matrix4& M = selection.selectedNode->transform.matrix();
     const Point3 p = M * Point3(0, 0, 0);
     const Point3 q = M * Point3(0.3, 0.3, 0.3);
     widget.setPosition(p);
@@ -90,7 +91,7 @@ int InteractiveUI::handle(int event) {
             }
             if (!pickGesture && widgetOn) {
                 const Matrix4 change = widget.drag(camera, x, y);
-                if (panel->followButton->value()) scene.transformSelected(change);
+                if (panel->followButton->value()) selection.transformSelected(change);
             }
             requestRedraw();
             return 1;
@@ -106,7 +107,7 @@ int InteractiveUI::handle(int event) {
             if (!ibarGrabbed && !pickGesture) {
                 if (widgetOn) widget.release(camera, x, y);
             } else if (pickGesture) {
-                if (scene.pickObject(x, camera.getHeight() - 1 - y)) placeOnSelection();
+                if (selection.pickObject(scene, x, camera.getHeight() - 1 - y)) placeOnSelection();
             }
             ibarGrabbed = false;
             requestRedraw();

@@ -5,6 +5,7 @@
 #include "ui/UIInterface.h"
 #include "camera/IBar.h"
 #include "interactive/InteractiveWidget.h"
+#include "interactive/Selection.h"
 #include "scene/Scene.h"
 
 class InteractivePanel;
@@ -24,6 +25,7 @@ public:
 
     InteractivePanel* panel = nullptr;
     Scene scene;
+    Selection selection;
     bool ibarHover = false;
     IBar ibar;
     InteractiveWidget widget;

@@ -270,9 +270,9 @@ void Bvh::build(const Subgraph& flattened) {
         // Flattened lists hold objects only; an object without a shape is never hit, nor one
         // without size (a zero scale leaves no finite inverse, and NaN in one axis would let
         // the other two slabs of a cube report hits).
-        if (!node->object || !node->object->shape || !finite(node->Minv)) continue;
+        if (!node->object || !node->object->shape || !finite(node->transform.inverse())) continue;
         Object o{};
-        const Matrix4& m = node->Minv;
+        const Matrix4& m = node->transform.inverse();
         for (int r = 0; r < 3; ++r)
             for (int k = 0; k < 4; ++k) o.inverse[4 * r + k] = m(r, k);
         o.affine = affine(m);
@@ -281,7 +281,7 @@ void Bvh::build(const Subgraph& flattened) {
         o.order = static_cast<std::uint32_t>(i);
         Box b = emptyBox();
         // The corners' box bounds the object only when M keeps w = 1.
-        if (affine(node->M)) {
+        if (affine(node->transform.matrix())) {
             const BoundingBox world = node->worldBounds();
             for (int a = 0; a < 3; ++a) {
                 b.min[a] = world.min[a];
@@ -331,7 +331,7 @@ void Bvh::build(const Subgraph& flattened) {
 
 bool Bvh::candidate(const Object& object, const Ray& ray, double& t, int& piece) const {
     if (!object.affine) {
-        const Matrix4& m = object.node->Minv;
+        const Matrix4& m = object.node->transform.inverse();
         return object.shape->nearestCandidate(m * ray.origin, m * ray.direction, t, piece);
     }
     // Matrix4's products in the same order; with w exactly 1 its divide changes nothing.
@@ -405,10 +405,12 @@ SceneHit Bvh::intersect(const Point3& origin, const Vector3& direction) const {
     for (std::size_t i = boundedCount; i < objects.size(); ++i) consider(objects[i]);
 
     if (!winner) return SceneHit();
-    const Matrix4& m = winner->node->Minv;
+    const Matrix4& m = winner->node->transform.inverse();
     const HitRecord hit = winner->shape->candidateRecord(m * origin, m * direction, bestT, bestPiece);
     const TransNode& node = *winner->node;
-    return SceneHit(HitRecord(hit.t, hit.u, hit.v, node.M * hit.point, node.N * hit.normal), winner->node);
+    return SceneHit(HitRecord(hit.t, hit.u, hit.v, node.transform.matrix() * hit.point,
+                              node.transform.normalMatrix() * hit.normal),
+                    winner->node);
 }
 
 bool Bvh::occluded(const Point3& origin, const Vector3& direction, double maxT) const {

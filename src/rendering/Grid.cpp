@@ -27,8 +27,12 @@ SceneHit nodeHit(TransNode* node, const Point3& origin, const Vector3& direction
     if (!node->object) return node->intersect(origin, direction);
     if (!node->object->shape) return SceneHit();
     HitRecord hit;
-    if (!node->object->shape->nearestHit(node->Minv * origin, node->Minv * direction, hit)) return SceneHit();
-    return SceneHit(HitRecord(hit.t, hit.u, hit.v, node->M * hit.point, node->N * hit.normal), node);
+    const Transform& placement = node->transform;
+    if (!node->object->shape->nearestHit(placement.inverse() * origin, placement.inverse() * direction, hit))
+        return SceneHit();
+    return SceneHit(
+        HitRecord(hit.t, hit.u, hit.v, placement.matrix() * hit.point, placement.normalMatrix() * hit.normal),
+        node);
 }
 
 }  // namespace

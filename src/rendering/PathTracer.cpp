@@ -1,18 +1,14 @@
 #include <cmath>
 
+#include "math/Constants.h"
 #include "math/Matrix3.h"
 #include "rendering/Tracing.h"
 #include "scene/Scene.h"
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTwoPi = 2 * kPi;
 constexpr int kMaxBounces = 10;
-
-Vector3 normalised(Vector3 v) {
-    v.normalize();
-    return v;
-}
 
 // Axes (b, u, n) about the normal: t has a zero in place of n's smallest component.
 Matrix3 localFrame(const Vector3& n) {
@@ -24,7 +20,7 @@ Matrix3 localFrame(const Vector3& n) {
         t = Vector3(n.z, 0, -n.x);
     else
         t = Vector3(n.y, -n.x, 0);
-    const Vector3 u = normalised(t);
+    const Vector3 u = t.normalised();
     const Vector3 b = u.cross(n);
     return fromColumns(b, u, n);
 }
@@ -36,16 +32,16 @@ unsigned char gammaByte(float c) {
     return colorByte(corrected);
 }
 
-Color3 samplePath(const Scene& scene, const Point3& o, const Vector3& d, int depth, Random15& random,
+Color3 samplePath(const TracedScene& traced, const Point3& o, const Vector3& d, int depth, Random15& random,
                   int primarySamples) {
     if (depth >= kMaxBounces) return Color3();
     const int samples = depth == 0 ? primarySamples : 1;
 
-    const SceneHit h = nearestSceneHit(scene, o, d);
+    const SceneHit h = nearestSceneHit(traced, o, d);
     if (!h.isHit()) return Color3();
 
     const SceneObject& m = *h.node->object;
-    const Vector3 n = normalised(h.normal);
+    const Vector3 n = h.normal.normalised();
     const Point3 P = h.point;
     const Point3 Pplus = P + n * 0.01;
     const Matrix3 frame = localFrame(n);
@@ -69,20 +65,20 @@ Color3 samplePath(const Scene& scene, const Point3& o, const Vector3& d, int dep
             const double phi = kTwoPi * r2;
             const double s = std::sqrt(1 - xi);
             const Vector3 dir =
-                normalised(frame * Vector3(std::cos(phi) * s, std::sin(phi) * s, std::sqrt(xi)));
-            sum += samplePath(scene, Pplus, dir, depth + 1, random, primarySamples) * T;
+                (frame * Vector3(std::cos(phi) * s, std::sin(phi) * s, std::sqrt(xi))).normalised();
+            sum += samplePath(traced, Pplus, dir, depth + 1, random, primarySamples) * T;
         } else if (x < c1) {
             const double V = std::pow((x - pd) / ps, 2 / (m.shine + 1));
             const double phi = kTwoPi * r2;
             const double s = std::sqrt(1 - V);
             const Vector3 dir =
-                normalised(frame * Vector3(std::cos(phi) * s, std::sin(phi) * s, std::sqrt(V)));
+                (frame * Vector3(std::cos(phi) * s, std::sin(phi) * s, std::sqrt(V))).normalised();
             const float shine = static_cast<float>(m.shine);
             const Color3 weight = m.specular * ((shine + 2) / (shine + 1)) * static_cast<float>(n.dot(dir));
-            sum += samplePath(scene, Pplus, dir, depth + 1, random, primarySamples) * weight;
+            sum += samplePath(traced, Pplus, dir, depth + 1, random, primarySamples) * weight;
         } else if (x < c2) {
             const Vector3 dir = d - n * (2 * d.dot(n));
-            sum += samplePath(scene, Pplus, dir, depth + 1, random, primarySamples) * m.reflect;
+            sum += samplePath(traced, Pplus, dir, depth + 1, random, primarySamples) * m.reflect;
         } else if (x < c3) {
             const double cosine = (-d).dot(n);
             // From inside (against the normal) the ray leaves into the air.
@@ -93,7 +89,7 @@ Color3 samplePath(const Scene& scene, const Point3& o, const Vector3& d, int dep
             if (k < 0) continue;  // total internal reflection: this sample adds nothing
             const double a = cosine >= 0 ? eta * cosine - std::sqrt(k) : eta * cosine + std::sqrt(k);
             const Vector3 dir = d * eta + n * a;
-            sum += samplePath(scene, start, dir, depth + 1, random, primarySamples) * m.transparent;
+            sum += samplePath(traced, start, dir, depth + 1, random, primarySamples) * m.transparent;
         } else {
             sum += m.emit;
         }

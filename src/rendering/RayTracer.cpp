@@ -1,17 +1,12 @@
 #include <cmath>
 
+#include "math/Constants.h"
 #include "rendering/Tracing.h"
 #include "scene/Scene.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr int kMaxDepth = 5;
-
-Vector3 normalised(Vector3 v) {
-    v.normalize();
-    return v;
-}
 
 }  // namespace
 
@@ -23,7 +18,7 @@ PrimaryRays::PrimaryRays(const Scene& scene)
 
 Vector3 PrimaryRays::direction(int x, int y) const {
     const Point3 film(2.0 * x / (width - 1) - 1, 2.0 * y / (height - 1) - 1, -1);
-    return normalised(filmToWorld * film - eye);
+    return (filmToWorld * film - eye).normalised();
 }
 
 unsigned char colorByte(float c) {
@@ -32,14 +27,15 @@ unsigned char colorByte(float c) {
     return static_cast<unsigned char>(static_cast<int>(c * 255));
 }
 
-Color3 shadeRay(const Scene& scene, const Point3& o, const Vector3& d, int depth) {
-    const SceneHit h = nearestSceneHit(scene, o, d);
+Color3 shadeRay(const TracedScene& traced, const Point3& o, const Vector3& d, int depth) {
+    const Scene& scene = traced.scene;
+    const SceneHit h = nearestSceneHit(traced, o, d);
     if (!h.isHit()) return scene.getBackground();
 
     const SceneObject& m = *h.node->object;
     const Point3 P = h.point;
-    const Vector3 N = normalised(h.normal);
-    const Vector3 V = normalised(-d);
+    const Vector3 N = h.normal.normalised();
+    const Vector3 V = (-d).normalised();
     const double cosV = V.dot(N);
     const Point3 Pplus = P + N * 0.01;
 
@@ -67,13 +63,13 @@ Color3 shadeRay(const Scene& scene, const Point3& o, const Vector3& d, int depth
         }
 
         // Blockers beyond a point or spot light do not shadow; any hit at all does for a directional one.
-        if (sceneBlocked(scene, Pplus, L, directional ? SceneHit().t : dist)) continue;
+        if (sceneBlocked(traced, Pplus, L, directional ? SceneHit().t : dist)) continue;
 
         const Color3 T = m.textureColor(h.u, h.v);
         Color3 contrib(static_cast<float>(T.r * nl), static_cast<float>(T.g * nl),
                        static_cast<float>(T.b * nl));
         // The exponent bends the highlight direction too: R uses nl after it.
-        const Vector3 R = normalised(N * (2 * nl) - L);
+        const Vector3 R = (N * (2 * nl) - L).normalised();
         const double rv = R.dot(V);
         if (rv > 0) contrib += m.specular * static_cast<float>(std::pow(rv, m.shine));
         if (!directional) {
@@ -88,7 +84,7 @@ Color3 shadeRay(const Scene& scene, const Point3& o, const Vector3& d, int depth
     if (depth < kMaxDepth) {
         if (m.reflect.average() > 0) {
             const Vector3 Rr = N * (2 * cosV) - V;
-            c += m.reflect * shadeRay(scene, Pplus, Rr, depth + 1);
+            c += m.reflect * shadeRay(traced, Pplus, Rr, depth + 1);
         }
         if (m.transparent.average() > 0) {
             // From inside (against the normal) the ray leaves into the air.
@@ -99,13 +95,9 @@ Color3 shadeRay(const Scene& scene, const Point3& o, const Vector3& d, int depth
             if (k >= 0) {
                 const double a = cosV >= 0 ? eta * cosV - std::sqrt(k) : eta * cosV + std::sqrt(k);
                 const Vector3 Tdir = N * a - V * eta;
-                c += m.transparent * shadeRay(scene, start, Tdir, depth + 1);
+                c += m.transparent * shadeRay(traced, start, Tdir, depth + 1);
             }
         }
     }
     return c;
-}
-
-Color3 Scene::traceRay(const Point3& origin, const Vector3& direction, int depth) {
-    return shadeRay(*this, origin, direction, depth);
 }

@@ -20,13 +20,6 @@ std::uint64_t mix(std::uint64_t z) {
     return z ^ (z >> 31);
 }
 
-// The tracers' set-up, once per render before any row: the camera's image
-// size and the acceleration structure over the flattened root.
-void prepareForTracing(Scene& scene, int width, int height) {
-    scene.setImageSize(width, height);
-    prepareTracing(scene);
-}
-
 // Drivers whose workers may still run. The program's end stops and joins
 // them, so no worker reads a scene that static destruction is tearing down,
 // whether the program returns from main or exits from a menu.
@@ -79,25 +72,31 @@ int defaultRenderThreads() {
     return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
+RenderDriver::RenderDriver() = default;
+
 RenderDriver::~RenderDriver() {
     stop();
     wait();
 }
 
 bool RenderDriver::start(Scene& scene, const RenderJob& job, unsigned char* buffer) {
-    if (!workers.empty() || !buffer || job.width < 2 || job.height < 2 || job.firstRow() < 0 ||
-        job.endRow() > job.height || job.rows() <= 0)
+    if (!workers.empty() || !buffer || job.type == RenderType::scanline || job.width < 2 || job.height < 2 ||
+        job.firstRow() < 0 || job.endRow() > job.height || job.rows() <= 0)
         return false;
-    prepareForTracing(scene, job.width, job.height);
-    const Scene& shared = scene;
-    const PrimaryRays rays(shared);
+    // The tracers' set-up, once per render before any row: the camera's image
+    // size and the acceleration structure over the flattened root. From here
+    // on the scene is only read.
+    scene.setImageSize(job.width, job.height);
+    const PrimaryRays rays(scene);
+    traced = std::make_unique<TracedScene>(scene, job.accel);
+    const TracedScene& shared = *traced;
     const size_t rowBytes = static_cast<size_t>(job.width) * 3;
     return start(job.rows(), job.threads, [this, &shared, rays, job, buffer, rowBytes](int band) {
         const int y = job.firstRow() + band;
         unsigned char* out = buffer + static_cast<size_t>(band) * rowBytes;
         for (int x = 0; x < job.width; ++x) {
             if (stopping()) return false;
-            if (job.type == TraceType::ray) {
+            if (job.type == RenderType::ray) {
                 const Color3 colour = shadeRay(shared, rays.origin(), rays.direction(x, y), 0);
                 *out++ = colorByte(colour.r);
                 *out++ = colorByte(colour.g);

@@ -10,15 +10,18 @@
 #include <thread>
 #include <vector>
 
-class Scene;
+#include "rendering/RenderType.h"
+#include "rendering/TraceAccel.h"
 
-enum class TraceType { ray, path };
+class Scene;
+class TracedScene;
 
 // What to render: a band of rows [rowBegin, rowEnd) of a width x height image
 // (row 0 at the bottom), so a caller may split an image into bands and render
-// each on its own. The whole image by default.
+// each on its own. The whole image by default. The driver traces rays and
+// paths; the scanline renderer draws with GL on the caller's thread instead.
 struct RenderJob {
-    TraceType type = TraceType::ray;
+    RenderType type = RenderType::ray;
     int width = 0;
     int height = 0;
     int rowBegin = 0;
@@ -28,6 +31,7 @@ struct RenderJob {
     // pixel's own random stream is derived.
     int samples = 128;
     std::uint64_t seed = 1;
+    TraceAccel accel = TraceAccel::bvh;  // what the tracers find hits with
 
     int firstRow() const { return rowBegin; }
     int endRow() const { return rowEnd < 0 ? height : rowEnd; }
@@ -46,15 +50,16 @@ struct RenderJob {
 // cut short by a stop may be partly written.
 class RenderDriver {
 public:
-    RenderDriver() = default;
+    RenderDriver();
     ~RenderDriver();  // stops and waits for the workers
     RenderDriver(const RenderDriver&) = delete;
     RenderDriver& operator=(const RenderDriver&) = delete;
 
-    // Prepares the scene for tracing on the calling thread, then starts the
-    // workers and returns. buffer holds job.rows() * width RGB triples, the
-    // band's bottom row first. False (nothing started) for an unusable job or
-    // while a render is still running.
+    // Sets the camera to the job's image size and prepares the scene for
+    // tracing on the calling thread, then starts the workers and returns.
+    // buffer holds job.rows() * width RGB triples, the band's bottom row first.
+    // False (nothing started) for an unusable job, a scanline job, or while a
+    // render is still running.
     bool start(Scene& scene, const RenderJob& job, unsigned char* buffer);
     // The same workers for any per-row work: renderRow(bandRow) is called once
     // for each of rows rows and returns false when it gave up on a stop request.
@@ -83,6 +88,8 @@ private:
     void work();
 
     RowFunction rowFunction;
+    // The scene and its acceleration structure while a trace's workers read them.
+    std::unique_ptr<TracedScene> traced;
 
     std::vector<std::thread> workers;
     std::unique_ptr<std::atomic<unsigned char>[]> rowFlags;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "rendering/Render.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -61,8 +62,8 @@ private:
 
 }  // namespace
 
-int Scene::renderScanline(int width, int height, unsigned char* buffer) {
-    setImageSize(width, height);
+void renderScanline(Scene& scene, int width, int height, unsigned char* buffer) {
+    scene.setImageSize(width, height);
     OffscreenTarget target(width, height);
 
     glPushAttrib(0xFFFFF);
@@ -70,17 +71,17 @@ int Scene::renderScanline(int width, int height, unsigned char* buffer) {
     glEnable(GL_CULL_FACE);
     glEnable(GL_LIGHTING);
     glEnable(GL_NORMALIZE);
-    const Color3 bg = getBackground();
+    const Color3 bg = scene.getBackground();
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(getCamera().getProjection().data());
+    glLoadMatrixd(scene.getCamera().getProjection().data());
     glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixd(getCamera().getWorldToCamera().data());
+    glLoadMatrixd(scene.getCamera().getWorldToCamera().data());
     glEnable(GL_LIGHTING);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    draw();
+    scene.draw();
     glPopAttrib();
 
     // Tightly packed rows: widths that are not multiples of four have no padding.
@@ -92,7 +93,4 @@ int Scene::renderScanline(int width, int height, unsigned char* buffer) {
     if (!target.active()) glReadBuffer(GL_BACK);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, buffer);
     glPopClientAttrib();
-
-    renderProgress = 1;
-    return 0;
 }

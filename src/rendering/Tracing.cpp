@@ -6,30 +6,28 @@ namespace {
 thread_local std::uint64_t raysCast = 0;
 }  // namespace
 
-void prepareTracing(Scene& scene) {
-    scene.grid.clear();
-    scene.bvh.clear();
+TracedScene::TracedScene(const Scene& scene, TraceAccel accel) : scene(scene), accel(accel) {
     const Subgraph* root = scene.findSubgraph("root");
     if (!root) return;
-    if (scene.traceAccel == TraceAccel::grid)
-        scene.grid.buildFrom(*root);
+    if (accel == TraceAccel::grid)
+        grid.buildFrom(*root);
     else
-        scene.bvh.build(*root);
+        bvh.build(*root);
 }
 
-SceneHit nearestSceneHit(const Scene& scene, const Point3& origin, const Vector3& direction) {
+SceneHit nearestSceneHit(const TracedScene& traced, const Point3& origin, const Vector3& direction) {
     ++raysCast;
-    if (scene.traceAccel == TraceAccel::grid) return scene.grid.intersect(origin, direction);
-    return scene.bvh.intersect(origin, direction);
+    if (traced.accel == TraceAccel::grid) return traced.grid.intersect(origin, direction);
+    return traced.bvh.intersect(origin, direction);
 }
 
-bool sceneBlocked(const Scene& scene, const Point3& origin, const Vector3& direction, double maxT) {
+bool sceneBlocked(const TracedScene& traced, const Point3& origin, const Vector3& direction, double maxT) {
     ++raysCast;
-    if (scene.traceAccel == TraceAccel::grid) {
-        const SceneHit hit = scene.grid.intersect(origin, direction);
+    if (traced.accel == TraceAccel::grid) {
+        const SceneHit hit = traced.grid.intersect(origin, direction);
         return hit.isHit() && hit.t < maxT;
     }
-    return scene.bvh.occluded(origin, direction, maxT);
+    return traced.bvh.occluded(origin, direction, maxT);
 }
 
 std::uint64_t raysCastOnThisThread() { return raysCast; }

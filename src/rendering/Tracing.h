@@ -5,25 +5,40 @@
 #include "math/Matrix4.h"
 #include "math/Point3.h"
 #include "math/Vector3.h"
+#include "rendering/Bvh.h"
+#include "rendering/Grid.h"
 #include "rendering/Random15.h"
+#include "rendering/TraceAccel.h"
 #include "scene/Color3.h"
 #include "scene/SceneHit.h"
 
 class Scene;
 
-// The pieces of the ray and path tracers that work on one pixel. They read the
-// scene (prepared by prepareTracing) and change nothing, so the render driver
-// calls them from several threads at once.
+// The pieces of the ray and path tracers that work on one pixel. They read a
+// traced scene and change nothing, so the render driver calls them from several
+// threads at once.
 
-// Builds the structure scene.traceAccel names over the flattened root (and
-// empties the other). Every render calls it once before tracing any pixel.
-void prepareTracing(Scene& scene);
+// A scene made ready for tracing: the scene itself, only read, and the
+// structure that finds its hits, built over the flattened root on construction
+// (the one accel names; the other stays empty). The scene must not change
+// while this lives.
+class TracedScene {
+public:
+    explicit TracedScene(const Scene& scene, TraceAccel accel = TraceAccel::bvh);
+    TracedScene(const TracedScene&) = delete;
+    TracedScene& operator=(const TracedScene&) = delete;
+
+    const Scene& scene;
+    const TraceAccel accel;
+    Grid grid;
+    Bvh bvh;
+};
 
 // The nearest hit beyond 1e-5 along the ray, through the prepared structure.
-SceneHit nearestSceneHit(const Scene& scene, const Point3& origin, const Vector3& direction);
+SceneHit nearestSceneHit(const TracedScene& traced, const Point3& origin, const Vector3& direction);
 // Whether the nearest hit beyond 1e-5 lies before maxT: a shadow ray's test,
 // answered by the first blocker found.
-bool sceneBlocked(const Scene& scene, const Point3& origin, const Vector3& direction, double maxT);
+bool sceneBlocked(const TracedScene& traced, const Point3& origin, const Vector3& direction, double maxT);
 // The two queries above made on this thread so far: every ray the tracers cast.
 std::uint64_t raysCastOnThisThread();
 
@@ -47,9 +62,9 @@ unsigned char colorByte(float component);
 unsigned char gammaByte(float component);
 
 // The ray tracer's shading of the ray origin + t * direction; depth 0 is the primary ray.
-Color3 shadeRay(const Scene& scene, const Point3& origin, const Vector3& direction, int depth);
+Color3 shadeRay(const TracedScene& traced, const Point3& origin, const Vector3& direction, int depth);
 
 // The path tracer's estimate along one ray, drawing from random. The primary
 // hit (depth 0) is sampled primarySamples times, deeper hits once.
-Color3 samplePath(const Scene& scene, const Point3& origin, const Vector3& direction, int depth,
+Color3 samplePath(const TracedScene& traced, const Point3& origin, const Vector3& direction, int depth,
                   Random15& random, int primarySamples = 128);

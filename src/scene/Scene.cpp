@@ -24,7 +24,6 @@ void Scene::reset() {
     textures.clear();
     subgraphs = std::make_unique<SubgraphTable>();
     loaded = false;
-    selectedNode = nullptr;
 }
 
 Subgraph* Scene::findSubgraph(const std::string& name) const { return subgraphs->find(name); }

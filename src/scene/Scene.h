@@ -9,9 +9,6 @@
 #include "math/Matrix4.h"
 #include "math/Point3.h"
 #include "math/Vector3.h"
-#include "rendering/Bvh.h"
-#include "rendering/Grid.h"
-#include "rendering/TraceAccel.h"
 #include "scene/Color3.h"
 #include "scene/Light.h"
 #include "scene/SceneGraph.h"
@@ -69,32 +66,6 @@ public:
     // caller has set the projection and the camera as the modelview matrix.
     void draw() const;
     Subgraph* findSubgraph(const std::string& name) const;
-
-    // Picking and moving for the Interactive mode; px, py count from the
-    // bottom-left pixel.
-    bool pickObject(int px, int py);
-    void transformSelected(const Matrix4& D);
-
-    // The three renderers: 0 scanline, 1 ray trace, 2 path trace, each to the
-    // end before returning (the tracers on every core; the path tracer with
-    // seed 1). The buffer holds width * height RGB triples, bottom row first.
-    void render(int type, int width, int height, unsigned char* buffer);
-    int renderScanline(int width, int height, unsigned char* buffer);
-    void rayTrace(int width, int height, unsigned char* buffer);
-    Color3 traceRay(const Point3& origin, const Vector3& direction, int depth);
-    void pathTrace(int width, int height, unsigned char* buffer);
-
-    // The picked node of the flattened root and its own ambient, diffuse and
-    // specular colours while it is shown red.
-    TransNode* selectedNode = nullptr;
-    float savedColors[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-    // Fraction of the current render done, 0 to 1.
-    double renderProgress = 0.0;
-    // Ray-casting acceleration over the flattened root, rebuilt by every trace
-    // (prepareTracing): the one traceAccel names is built, the other left empty.
-    Grid grid;
-    Bvh bvh;
-    TraceAccel traceAccel = TraceAccel::bvh;
 
 private:
     friend class SceneParser;

@@ -6,7 +6,7 @@
 
 void TransNode::draw() const {
     glPushMatrix();
-    glMultMatrixd(M.data());
+    glMultMatrixd(transform.matrix().data());
     if (object) {
         object->applyMaterial();
     } else if (subgraph) {
@@ -16,6 +16,7 @@ void TransNode::draw() const {
 }
 
 SceneHit TransNode::intersect(const Point3& origin, const Vector3& direction) {
+    const Matrix4& Minv = transform.inverse();
     const Point3 o = Minv * origin;
     const Vector3 d = Minv * direction;
     if (!object) return subgraph ? subgraph->intersect(o, d) : SceneHit();
@@ -23,7 +24,9 @@ SceneHit TransNode::intersect(const Point3& origin, const Vector3& direction) {
     const HitList hits = object->shape->intersect(o, d);
     if (hits.empty()) return SceneHit();
     const HitRecord& first = hits.front();
-    return SceneHit(HitRecord(first.t, first.u, first.v, M * first.point, N * first.normal), this);
+    return SceneHit(HitRecord(first.t, first.u, first.v, transform.matrix() * first.point,
+                              transform.normalMatrix() * first.normal),
+                    this);
 }
 
 void TransNode::flatten(const Matrix4& P, Subgraph& target) const {
@@ -31,12 +34,10 @@ void TransNode::flatten(const Matrix4& P, Subgraph& target) const {
         const Matrix4 Pinv = P.inverse();
         auto copy = std::make_unique<TransNode>();
         copy->object = std::make_unique<SceneObject>(*object);
-        copy->M = P * M;
-        copy->Minv = Minv * Pinv;
-        copy->N = Pinv.transpose() * N;
+        copy->transform = transform.placedIn(P, Pinv);
         target.append(std::move(copy));
     } else if (subgraph) {
-        subgraph->flatten(P * M, target);
+        subgraph->flatten(P * transform.matrix(), target);
     }
 }
 
@@ -44,7 +45,7 @@ BoundingBox TransNode::worldBounds() const {
     BoundingBox box;
     for (int corner = 0; corner < 8; ++corner) {
         const Point3 p((corner & 1) ? 0.5 : -0.5, (corner & 2) ? 0.5 : -0.5, (corner & 4) ? 0.5 : -0.5);
-        box.extend(M * p);
+        box.extend(transform.matrix() * p);
     }
     return box;
 }
@@ -79,7 +80,7 @@ void Subgraph::flatten(const Matrix4& P, Subgraph& target) const {
         if (node.object) {
             node.flatten(top.P, target);
         } else if (node.subgraph) {
-            const Matrix4 inner = top.P * node.M;
+            const Matrix4 inner = top.P * node.transform.matrix();
             stack.push_back({node.subgraph, inner, 0});  // may move top
         }
     }

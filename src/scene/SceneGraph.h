@@ -8,6 +8,7 @@
 
 #include "math/Matrix4.h"
 #include "math/Point3.h"
+#include "math/Transform.h"
 #include "math/Vector3.h"
 #include "scene/BoundingBox.h"
 #include "scene/SceneHit.h"
@@ -21,9 +22,7 @@ class TransNode {
 public:
     std::unique_ptr<SceneObject> object;
     Subgraph* subgraph = nullptr;  // not owned
-    Matrix4 M;                     // object to parent
-    Matrix4 Minv;                  // inverse of M
-    Matrix4 N;                     // inverse transpose of M; only its 3x3 part is used
+    Transform transform;           // object to parent
 
     void draw() const;
     // The first hit of the ray (parent space) with the object, brought back to
@@ -32,7 +31,7 @@ public:
     SceneHit intersect(const Point3& origin, const Vector3& direction);
     // Appends copies of the objects under this node with P applied to target.
     void flatten(const Matrix4& P, Subgraph& target) const;
-    // The box holding the object-space cube (-0.5 .. 0.5) under M.
+    // The box holding the object-space cube (-0.5 .. 0.5) under the transform.
     BoundingBox worldBounds() const;
 };
 

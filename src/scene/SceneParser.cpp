@@ -3,7 +3,6 @@
 #include <fstream>
 
 #include "math/Constants.h"
-#include "math/Transforms.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -256,24 +255,15 @@ std::unique_ptr<TransNode> SceneParser::parseTrans() {
             Vector3 axis;
             for (int i = 0; i < 3; ++i) axis[i] = reader_.nextNumber();
             const double angle = reader_.nextNumber() * kPi / 180.0;
-            const Matrix4 X = rotation(axis, angle);
-            node->M = node->M * X;
-            node->Minv = rotation(axis, -angle) * node->Minv;
-            // A rotation's inverse transpose is itself.
-            node->N = node->N * X;
+            node->transform.rotate(axis, angle);
         } else if (token == "translate") {
             Vector3 t;
             for (int i = 0; i < 3; ++i) t[i] = reader_.nextNumber();
-            node->M = node->M * translation(t);
-            node->Minv = translation(-t) * node->Minv;
-            // Directions ignore translations, so N stays.
+            node->transform.translate(t);
         } else if (token == "scale") {
             Vector3 s;
             for (int i = 0; i < 3; ++i) s[i] = reader_.nextNumber();
-            const Matrix4 Xinv = scaling(1.0 / s.x, 1.0 / s.y, 1.0 / s.z);
-            node->M = node->M * scaling(s.x, s.y, s.z);
-            node->Minv = Xinv * node->Minv;
-            node->N = node->N * Xinv;
+            node->transform.scale(s);
         } else if (token == "matrixRC" || token == "matrixCR") {
             Matrix4 X;
             for (int i = 0; i < 16; ++i) {
@@ -284,10 +274,7 @@ std::unique_ptr<TransNode> SceneParser::parseTrans() {
                     X(i % 4, i / 4) = e;
                 }
             }
-            const Matrix4 Xinv = X.inverse();
-            node->M = node->M * X;
-            node->Minv = Xinv * node->Minv;
-            node->N = node->N * Xinv.transpose();
+            node->transform.multiply(X);
         } else if (token == "object") {
             if (node->object) {
                 fail("Found multiple objects in trans block");

@@ -178,10 +178,10 @@ TEST_F(IBarTest, SmallDragsWaitForAnAxisOnlyForPanAndDolly) {
         bar.drag(p.x + 2, p.y + 1, false);
         const bool moved = !cam.getWorldToCamera().approxEqual(startCamera().getWorldToCamera(), 1e-9) ||
                            !cam.getProjection().approxEqual(startCamera().getProjection(), 1e-9);
-        EXPECT_EQ(bar.getDragAxis(), 0) << c.dragMode;
+        EXPECT_EQ(bar.getDragAxis(), AxisUndecided) << c.dragMode;
         EXPECT_EQ(moved, c.dragMode != 1 && c.dragMode != 12) << c.dragMode;
         bar.drag(p.x + 8, p.y + 1, false);
-        EXPECT_NE(bar.getDragAxis(), 0) << c.dragMode;
+        EXPECT_NE(bar.getDragAxis(), AxisUndecided) << c.dragMode;
     }
 }
 
@@ -190,7 +190,7 @@ TEST_F(IBarTest, ShiftLocksThePanToTheFirstAxis) {
     ASSERT_TRUE(ibar.press(p.x, p.y, true));
     EXPECT_EQ(ibar.getDragMode(), 1);
     ibar.drag(p.x + 10, p.y, true);
-    EXPECT_EQ(ibar.getDragAxis(), 1);
+    EXPECT_EQ(ibar.getDragAxis(), AxisHorizontal);
     ibar.drag(p.x + 10, p.y - 60, true);
     // Only the horizontal part acts: the eye moves along the right axis alone.
     const Vector3 moved = camera.getEye() - Point3(3, 2, 6);
@@ -255,7 +255,7 @@ TEST_F(IBarTest, DollyZoomKeepsTheFocusPlaneSize) {
     ASSERT_TRUE(ibar.press(p.x, p.y, false));
     EXPECT_EQ(ibar.getDragMode(), 12);
     ibar.drag(p.x + 1, p.y - 40, false);
-    EXPECT_EQ(ibar.getDragAxis(), 3);
+    EXPECT_EQ(ibar.getDragAxis(), AxisBoth);
     EXPECT_LT(camera.getViewAngle(), kPi / 2);
     EXPECT_GT(camera.getEye().distance(Point3(0, 0, 0)), 7.1);
     // A point on the focus plane keeps its place on screen.
@@ -270,7 +270,7 @@ TEST_F(IBarTest, DollyZoomKeepsTheFocusPlaneSize) {
     IBar bar(cam);
     ASSERT_TRUE(bar.press(p.x, p.y, true));
     bar.drag(p.x, p.y + 30, true);
-    EXPECT_EQ(bar.getDragAxis(), 2);
+    EXPECT_EQ(bar.getDragAxis(), AxisVertical);
     EXPECT_EQ(cam.getViewAngle(), kPi / 2);
     EXPECT_NEAR(cam.getEye().distance(Point3(0, 0, 0)), 7.7, 1e-12);
 
@@ -279,7 +279,7 @@ TEST_F(IBarTest, DollyZoomKeepsTheFocusPlaneSize) {
     IBar zoomBar(zoomed);
     ASSERT_TRUE(zoomBar.press(p.x, p.y, true));
     zoomBar.drag(p.x - 20, p.y, true);
-    EXPECT_EQ(zoomBar.getDragAxis(), 1);
+    EXPECT_EQ(zoomBar.getDragAxis(), AxisHorizontal);
     EXPECT_LT(zoomed.getViewAngle(), kPi / 2);
     EXPECT_GT(zoomed.getViewAngle(), 0.1);
     expectNear(zoomed.getEye(), Point3(3, 2, 6), 0);

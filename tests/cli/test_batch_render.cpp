@@ -8,7 +8,7 @@
 #include "ui/ImageIO.h"
 #include "cli/BatchRender.h"
 #include "gl/GlTestContext.h"
-#include "rendering/RenderingPanel.h"
+#include "renderingmode/RenderingPanel.h"
 #include "scene/Scene.h"
 
 namespace {

@@ -12,7 +12,7 @@ TEST(Options, DefaultsAreRayTrace256AllCores) {
     EXPECT_EQ(r.options.scenePath, "a.sc");
     EXPECT_EQ(r.options.outputPath, "out.png");
     EXPECT_EQ(r.options.format, ImageFormat::png);
-    EXPECT_EQ(r.options.type, BatchRenderType::ray);
+    EXPECT_EQ(r.options.type, RenderType::ray);
     EXPECT_EQ(r.options.width, 256);
     EXPECT_EQ(r.options.height, 256);
     EXPECT_EQ(r.options.threads, 0);
@@ -24,7 +24,7 @@ TEST(Options, EveryOptionInBothForms) {
     const ParseResult r = parse({"--type=path", "--size", "31x7", "--threads=3", "--samples", "5",
                                  "--seed=99", "--output", "dir/x.Bmp", "--accel", "grid", "scene.sc"});
     ASSERT_EQ(r.outcome, ParseResult::run) << r.error;
-    EXPECT_EQ(r.options.type, BatchRenderType::path);
+    EXPECT_EQ(r.options.type, RenderType::path);
     EXPECT_EQ(r.options.width, 31);
     EXPECT_EQ(r.options.height, 7);
     EXPECT_EQ(r.options.threads, 3);
@@ -34,7 +34,7 @@ TEST(Options, EveryOptionInBothForms) {
     EXPECT_EQ(r.options.format, ImageFormat::bmp);
     EXPECT_EQ(r.options.scenePath, "scene.sc");
 
-    EXPECT_EQ(parse({"s.sc", "-o", "x.PPM", "--type", "scanline"}).options.type, BatchRenderType::scanline);
+    EXPECT_EQ(parse({"s.sc", "-o", "x.PPM", "--type", "scanline"}).options.type, RenderType::scanline);
     EXPECT_EQ(parse({"s.sc", "-o", "x.PPM"}).options.format, ImageFormat::ppm);
     // After "--" a name that starts with a dash is still the scene.
     EXPECT_EQ(parse({"-o", "x.png", "--", "-odd.sc"}).options.scenePath, "-odd.sc");

@@ -8,7 +8,7 @@
 
 #include "CliFixtures.h"
 #include "rendering/RenderDriver.h"
-#include "rendering/RenderingPanel.h"
+#include "renderingmode/RenderingPanel.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -21,7 +21,7 @@ protected:
         writeText(dir.file("scene.sc"), kTestScene);
         ASSERT_TRUE(scene.load(dir.file("scene.sc"))) << scene.getErrorMessage();
     }
-    std::vector<unsigned char> traced(TraceType type, int threads, std::uint64_t seed = 1, int samples = 8) {
+    std::vector<unsigned char> traced(RenderType type, int threads, std::uint64_t seed = 1, int samples = 8) {
         std::vector<unsigned char> image(W * H * 3, 7);
         RenderJob job;
         job.type = type;
@@ -38,19 +38,19 @@ protected:
 };
 
 TEST_F(ParallelTracing, RayTraceIsTheSameOnAnyNumberOfThreads) {
-    const std::vector<unsigned char> one = traced(TraceType::ray, 1);
+    const std::vector<unsigned char> one = traced(RenderType::ray, 1);
     // The picture is not trivial: background, lit, shadowed and reflected pixels differ.
     std::vector<unsigned char> distinct(one.begin(), one.end());
     std::sort(distinct.begin(), distinct.end());
     EXPECT_GT(std::unique(distinct.begin(), distinct.end()) - distinct.begin(), 100);
-    for (int threads : {3, 8, 64}) EXPECT_EQ(traced(TraceType::ray, threads), one) << threads << " threads";
+    for (int threads : {3, 8, 64}) EXPECT_EQ(traced(RenderType::ray, threads), one) << threads << " threads";
 }
 
 TEST_F(ParallelTracing, PathTraceDependsOnTheSeedAndNotOnTheThreads) {
-    const std::vector<unsigned char> one = traced(TraceType::path, 1, 42);
-    EXPECT_EQ(traced(TraceType::path, 8, 42), one);
-    EXPECT_EQ(traced(TraceType::path, 5, 42), one);
-    EXPECT_NE(traced(TraceType::path, 8, 43), one);
+    const std::vector<unsigned char> one = traced(RenderType::path, 1, 42);
+    EXPECT_EQ(traced(RenderType::path, 8, 42), one);
+    EXPECT_EQ(traced(RenderType::path, 5, 42), one);
+    EXPECT_NE(traced(RenderType::path, 8, 43), one);
     // The emitter lights the scene: not all black.
     EXPECT_NE(std::count(one.begin(), one.end(), 0), static_cast<long>(one.size()));
 }
@@ -59,7 +59,7 @@ TEST_F(ParallelTracing, PathTraceDependsOnTheSeedAndNotOnTheThreads) {
 // the whole image: pixels keep their full-image rays and random streams.
 TEST_F(ParallelTracing, ABandHasTheBytesOfItsRowsInTheWholeImage) {
     const int first = 7, end = 19;
-    for (TraceType type : {TraceType::ray, TraceType::path}) {
+    for (RenderType type : {RenderType::ray, RenderType::path}) {
         const std::vector<unsigned char> whole = traced(type, 3, 9);
         std::vector<unsigned char> band(static_cast<size_t>(end - first) * W * 3, 7);
         RenderJob job;
@@ -73,7 +73,7 @@ TEST_F(ParallelTracing, ABandHasTheBytesOfItsRowsInTheWholeImage) {
         job.rowEnd = end;
         renderRows(scene, job, band.data());
         EXPECT_TRUE(std::equal(band.begin(), band.end(), whole.begin() + first * W * 3))
-            << (type == TraceType::ray ? "ray" : "path");
+            << (type == RenderType::ray ? "ray" : "path");
     }
 }
 

@@ -25,15 +25,15 @@ TEST(Progress, SummaryNamesSizeTypeThreadsTimeAndRate) {
     RenderSummary s;
     s.width = 200;
     s.height = 100;
-    s.type = BatchRenderType::ray;
+    s.type = RenderType::ray;
     s.threads = 8;
     s.seconds = 0.5;
     EXPECT_EQ(summaryLine(s), "200x100 ray, 8 threads, 0.500 s, 40000 rays/s");
-    s.type = BatchRenderType::path;
+    s.type = RenderType::path;
     s.samples = 16;
     s.threads = 1;
     EXPECT_EQ(summaryLine(s), "200x100 path, 1 thread, 0.500 s, 640000 samples/s");
-    s.type = BatchRenderType::scanline;
+    s.type = RenderType::scanline;
     s.seconds = 0;
     EXPECT_NE(summaryLine(s).find("pixels/s"), std::string::npos);
 }

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "gl/GlTestContext.h"
-#include "rendering/RenderingPanel.h"
+#include "renderingmode/RenderingPanel.h"
 
 namespace {
 

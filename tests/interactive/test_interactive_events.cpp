@@ -70,39 +70,49 @@ TEST_F(InteractiveEventsTest, StartState) {
 }
 
 TEST_F(InteractiveEventsTest, ShiftClickPicksAndPlacesTheWidgetAndTheIBarFocus) {
-    const Matrix4 before = sphere()->M;
+    const Matrix4 before = sphere()->transform.matrix();
     // Shift at the press: neither the IBar nor the widget takes it, even on the centre ball.
     EXPECT_EQ(send(FL_PUSH, 400, 300, FL_SHIFT | FL_BUTTON1), 1);
     EXPECT_EQ(ui().widget.getDragPart(), InteractiveWidget::kNoPart);
     EXPECT_EQ(send(FL_DRAG, 600, 300, FL_SHIFT | FL_BUTTON1), 1);
-    EXPECT_EQ(sphere()->M, before);
+    EXPECT_EQ(sphere()->transform.matrix(), before);
     EXPECT_EQ(send(FL_RELEASE, 600, 300, FL_SHIFT), 1);
-    EXPECT_EQ(ui().scene.selectedNode, nullptr);  // the release was off the sphere
+    EXPECT_EQ(ui().selection.selectedNode, nullptr);  // the release was off the sphere
 
     shiftClick(400, 300);
-    ASSERT_EQ(ui().scene.selectedNode, sphere());
+    ASSERT_EQ(ui().selection.selectedNode, sphere());
     EXPECT_EQ(sphere()->object->diffuse, Color3(1, 0, 0));
     EXPECT_TRUE(ui().widget.getCenter().approxEqual(Point3(0, 0, 0), 1e-12));
     EXPECT_NEAR(ui().widget.getScale()(0, 0), 0.3 * std::sqrt(3.0), 1e-12);
     EXPECT_NEAR(ui().ibar.getFocusDistance(), 5, 1e-12);
 }
 
+// A load replaces the nodes: the pick is dropped with them, so a later pick
+// gives no colours back to a node that is gone.
+TEST_F(InteractiveEventsTest, LoadingASceneDropsThePick) {
+    shiftClick(400, 300);
+    ASSERT_EQ(ui().selection.selectedNode, sphere());
+    ui().loadScene(testing::TempDir() + "no_such_scene.sc");
+    EXPECT_FALSE(ui().scene.isLoaded());
+    EXPECT_EQ(ui().selection.selectedNode, nullptr);
+}
+
 TEST_F(InteractiveEventsTest, RightClickWithoutShiftPicks) {
     send(FL_PUSH, 400, 300, FL_BUTTON3, 3);
     // FLTK has already cleared the button's state bit in its release event.
     send(FL_RELEASE, 400, 300, 0, 3);
-    EXPECT_EQ(ui().scene.selectedNode, sphere());
+    EXPECT_EQ(ui().selection.selectedNode, sphere());
     // Picking empty space deselects and gives the colours back.
     send(FL_PUSH, 20, 20, FL_BUTTON3, 3);
     send(FL_RELEASE, 20, 20, 0, 3);
-    EXPECT_EQ(ui().scene.selectedNode, nullptr);
+    EXPECT_EQ(ui().selection.selectedNode, nullptr);
     EXPECT_EQ(sphere()->object->diffuse, Color3(0, 0.5f, 0));
 }
 
 TEST_F(InteractiveEventsTest, CentreBallDragsMoveThePickedObjectOnlyWhileFollowing) {
     shiftClick(400, 300);
     drag(400, 300, 500, 300);
-    const Point3 moved = sphere()->M * Point3(0, 0, 0);
+    const Point3 moved = sphere()->transform.matrix() * Point3(0, 0, 0);
     EXPECT_GT(moved.x, 0.3);
     EXPECT_TRUE(ui().widget.getCenter().approxEqual(moved, 1e-12));
 
@@ -110,7 +120,7 @@ TEST_F(InteractiveEventsTest, CentreBallDragsMoveThePickedObjectOnlyWhileFollowi
     int x, y;
     centrePixel(x, y);
     drag(x, y, x, y - 100);
-    EXPECT_TRUE((sphere()->M * Point3(0, 0, 0)).approxEqual(moved, 1e-12));
+    EXPECT_TRUE((sphere()->transform.matrix() * Point3(0, 0, 0)).approxEqual(moved, 1e-12));
     EXPECT_GT(ui().widget.getCenter().y, 0.3);
 
     // Following again: the object moves on from where it is, by the widget's next change.
@@ -120,18 +130,18 @@ TEST_F(InteractiveEventsTest, CentreBallDragsMoveThePickedObjectOnlyWhileFollowi
     drag(x, y, x - 50, y);
     const Vector3 step = ui().widget.getCenter() - widgetBefore;
     EXPECT_LT(step.x, -0.1);
-    EXPECT_TRUE((sphere()->M * Point3(0, 0, 0)).approxEqual(moved + step, 1e-12));
+    EXPECT_TRUE((sphere()->transform.matrix() * Point3(0, 0, 0)).approxEqual(moved + step, 1e-12));
 }
 
 TEST_F(InteractiveEventsTest, WithoutTheWidgetPickingStillWorks) {
     panel.widgetButton->value(0);
     shiftClick(400, 300);
-    EXPECT_EQ(ui().scene.selectedNode, sphere());
+    EXPECT_EQ(ui().selection.selectedNode, sphere());
     EXPECT_EQ(sphere()->object->diffuse, Color3(1, 0, 0));
-    const Matrix4 before = sphere()->M;
+    const Matrix4 before = sphere()->transform.matrix();
     drag(400, 300, 500, 300);
     EXPECT_EQ(ui().widget.getDragPart(), InteractiveWidget::kNoPart);
-    EXPECT_EQ(sphere()->M, before);
+    EXPECT_EQ(sphere()->transform.matrix(), before);
     EXPECT_EQ(send(FL_MOVE, 400, 300), 1);
     EXPECT_EQ(ui().widget.getHoverPart(), InteractiveWidget::kNoPart);
 }

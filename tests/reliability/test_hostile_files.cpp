@@ -18,6 +18,7 @@
 #include "ui/ImageIO.h"
 #include "brush/BmpWriter.h"
 #include "intersection/IntersectionReport.h"
+#include "rendering/Render.h"
 #include "scene/Scene.h"
 #include "shapes/Cow.h"
 
@@ -51,7 +52,7 @@ TEST(HostileTextures, OnePixelTexturesColourEveryPoint) {
         }
         std::vector<unsigned char> image(3 * 4 * 4);
         scene.setImageSize(4, 4);
-        scene.render(1, 4, 4, image.data());
+        render(scene, RenderType::ray, 4, 4, image.data());
     }
 }
 

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "HostileFiles.h"
+#include "interactive/Selection.h"
+#include "rendering/Render.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -33,13 +35,15 @@ void renderAndPick(Scene& scene) {
     const int w = 6, h = 4;
     std::vector<unsigned char> image(3 * w * h);
     scene.setImageSize(w, h);
-    for (int type : {1, 2}) {
-        scene.render(type, w, h, image.data());
-        EXPECT_EQ(scene.renderProgress, 1.0);
+    for (RenderType type : {RenderType::ray, RenderType::path}) {
+        double progress = 0;
+        render(scene, type, w, h, image.data(), [&progress](double f) { progress = f; });
+        EXPECT_EQ(progress, 1.0);
     }
+    Selection selection;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (scene.pickObject(x, y)) scene.transformSelected(Matrix4());
+            if (selection.pickObject(scene, x, y)) selection.transformSelected(Matrix4());
 }
 
 struct NumberCase {
@@ -102,7 +106,7 @@ TEST(HostileNumbers, ZeroScaledObjectsAreInvisible) {
     const int w = 8, h = 8;
     std::vector<unsigned char> image(3 * w * h);
     scene.setImageSize(w, h);
-    scene.render(1, w, h, image.data());
+    render(scene, RenderType::ray, w, h, image.data());
     for (int i = 0; i < w * h; ++i) {
         ASSERT_EQ(image[3 * i], 51) << "pixel " << i;
         ASSERT_EQ(image[3 * i + 1], 102) << "pixel " << i;
@@ -131,7 +135,7 @@ TEST(HostileNesting, HundredThousandLevelsLoadQuickly) {
     const Subgraph* root = scene.findSubgraph("root");
     ASSERT_EQ(root->size(), 1u);
     // Every level moved it a little: the transforms of all levels were applied.
-    EXPECT_NEAR((root->node(0)->M * Point3(0, 0, 0)).x, 1.0, 1e-6);
+    EXPECT_NEAR((root->node(0)->transform.matrix() * Point3(0, 0, 0)).x, 1.0, 1e-6);
     renderAndPick(scene);
 }
 

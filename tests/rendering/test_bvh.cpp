@@ -20,9 +20,8 @@ namespace fs = std::filesystem;
 // Ray traces the scene with `threads` workers taking every threads-th row, as
 // a batch driver would: the per-pixel functions only read the scene.
 std::vector<unsigned char> rayTraced(Scene& scene, TraceAccel accel, int width, int height, int threads) {
-    scene.traceAccel = accel;
     scene.setImageSize(width, height);
-    prepareTracing(scene);
+    const TracedScene traced(scene, accel);
     const PrimaryRays rays(scene);
     std::vector<unsigned char> image(static_cast<size_t>(width) * height * 3);
     std::vector<std::thread> workers;
@@ -30,7 +29,7 @@ std::vector<unsigned char> rayTraced(Scene& scene, TraceAccel accel, int width, 
         workers.emplace_back([&, w] {
             for (int y = w; y < height; y += threads) {
                 for (int x = 0; x < width; ++x) {
-                    const Color3 c = shadeRay(scene, rays.origin(), rays.direction(x, y), 0);
+                    const Color3 c = shadeRay(traced, rays.origin(), rays.direction(x, y), 0);
                     unsigned char* out = &image[3 * (static_cast<size_t>(y) * width + x)];
                     out[0] = colorByte(c.r);
                     out[1] = colorByte(c.g);
@@ -46,15 +45,14 @@ std::vector<unsigned char> rayTraced(Scene& scene, TraceAccel accel, int width, 
 // Every pixel with its own stream from the seed.
 std::vector<unsigned char> pathTraced(Scene& scene, TraceAccel accel, int width, int height, int samples,
                                       std::uint64_t seed) {
-    scene.traceAccel = accel;
     scene.setImageSize(width, height);
-    prepareTracing(scene);
+    const TracedScene traced(scene, accel);
     const PrimaryRays rays(scene);
     std::vector<unsigned char> image;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             Random15 random(seed * 1000003 + static_cast<std::uint64_t>(y * width + x));
-            const Color3 c = samplePath(scene, rays.origin(), rays.direction(x, y), 0, random, samples);
+            const Color3 c = samplePath(traced, rays.origin(), rays.direction(x, y), 0, random, samples);
             image.push_back(gammaByte(c.r));
             image.push_back(gammaByte(c.g));
             image.push_back(gammaByte(c.b));

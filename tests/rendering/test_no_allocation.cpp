@@ -46,8 +46,7 @@ TEST(TracerHotPath, TracingRaysAndPathsAllocatesNothing) {
         "trans [ translate 0 1 -1 object cone [ diffuse 0.9 0.1 0.1 ] ] ]");
     scene.setImageSize(16, 16);
     for (const TraceAccel accel : {TraceAccel::grid, TraceAccel::bvh}) {
-        scene.traceAccel = accel;
-        prepareTracing(scene);
+        const TracedScene traced(scene, accel);
         const PrimaryRays rays(scene);
         Random15 random;
         float sum = 0;
@@ -55,8 +54,8 @@ TEST(TracerHotPath, TracingRaysAndPathsAllocatesNothing) {
         counting = true;
         for (int y = 0; y < 16; ++y) {
             for (int x = 0; x < 16; ++x) {
-                sum += shadeRay(scene, rays.origin(), rays.direction(x, y), 0).r;
-                sum += samplePath(scene, rays.origin(), rays.direction(x, y), 0, random, 8).g;
+                sum += shadeRay(traced, rays.origin(), rays.direction(x, y), 0).r;
+                sum += samplePath(traced, rays.origin(), rays.direction(x, y), 0, random, 8).g;
             }
         }
         counting = false;

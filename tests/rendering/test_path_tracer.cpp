@@ -4,17 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "rendering/Random15.h"
+#include "rendering/Render.h"
 #include "rendering/RenderDriver.h"
 #include "rendering/Tracing.h"
 #include "rendering/TestScenes.h"
 
 namespace {
 
-constexpr int kPathTrace = 2;
-
 std::vector<unsigned char> pathTraced(Scene& scene, int width, int height) {
     std::vector<unsigned char> image(static_cast<size_t>(width) * height * 3, 99);
-    scene.render(kPathTrace, width, height, image.data());
+    render(scene, RenderType::path, width, height, image.data());
     return image;
 }
 
@@ -72,7 +71,7 @@ TEST(PathTracer, TheSeedChoosesThePicture) {
     loadSceneText(scene, "walls", kFacingWalls);
     auto traced = [&scene](std::uint64_t seed) {
         RenderJob job;
-        job.type = TraceType::path;
+        job.type = RenderType::path;
         job.width = job.height = 6;
         job.seed = seed;
         std::vector<unsigned char> image(6 * 6 * 3);
@@ -94,10 +93,10 @@ TEST(PathTracer, TheSeedChoosesThePicture) {
 TEST(PathTracer, TheTenthBounceReturnsBlack) {
     Scene scene;
     loadSceneText(scene, "emitter", "mastersubgraph root [ trans [ object sphere [ emit 1 1 1 ] ] ]");
-    prepareTracing(scene);
+    const TracedScene traced(scene);
     Random15 random;
-    EXPECT_EQ(samplePath(scene, Point3(0, 0, 2), Vector3(0, 0, -1), 9, random).r, 1.0f);
-    EXPECT_EQ(samplePath(scene, Point3(0, 0, 2), Vector3(0, 0, -1), 10, random).r, 0.0f);
+    EXPECT_EQ(samplePath(traced, Point3(0, 0, 2), Vector3(0, 0, -1), 9, random).r, 1.0f);
+    EXPECT_EQ(samplePath(traced, Point3(0, 0, 2), Vector3(0, 0, -1), 10, random).r, 0.0f);
 }
 
 }  // namespace

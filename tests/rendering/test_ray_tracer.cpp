@@ -4,19 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "rendering/Render.h"
 #include "rendering/Tracing.h"
 #include "rendering/TestScenes.h"
 
 namespace {
 
-constexpr int kRayTrace = 1;
-
 constexpr TraceAccel kAccels[] = {TraceAccel::grid, TraceAccel::bvh};
-
-void prepare(Scene& scene, TraceAccel accel) {
-    scene.traceAccel = accel;
-    prepareTracing(scene);
-}
 
 TEST(ColorBytes, ClampThenTruncate) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -38,18 +32,20 @@ TEST(RayTracer, EmptySceneIsTheBackgroundTruncated) {
     Scene scene;
     loadSceneText(scene, "grey", "background [ color 0.5 0.5 0.5 ] mastersubgraph root [ ]");
     std::vector<unsigned char> image(7 * 5 * 3, 9);
-    scene.render(kRayTrace, 7, 5, image.data());
+    double progress = 0;
+    render(scene, RenderType::ray, 7, 5, image.data(), [&progress](double f) { progress = f; });
     for (unsigned char b : image) ASSERT_EQ(b, 127);
-    EXPECT_EQ(scene.renderProgress, 1.0);
+    EXPECT_EQ(progress, 1.0);
     EXPECT_EQ(scene.getCamera().getWidth(), 7);
 }
 
 TEST(RayTracer, UnloadedSceneLeavesTheBufferAlone) {
     Scene scene;
     std::vector<unsigned char> image(4 * 4 * 3, 42);
-    scene.render(kRayTrace, 4, 4, image.data());
+    double progress = 0;
+    render(scene, RenderType::ray, 4, 4, image.data(), [&progress](double f) { progress = f; });
     for (unsigned char b : image) ASSERT_EQ(b, 42);
-    EXPECT_EQ(scene.renderProgress, 1.0);
+    EXPECT_EQ(progress, 1.0);
 }
 
 // A white diffuse sphere lit from the eye: every pixel is 255 * (N . L), truncated.
@@ -63,7 +59,7 @@ TEST(RayTracer, DiffuseSphereLitFromTheEye) {
     ASSERT_EQ(scene.getGlobalAmbient().r, 0.5f);
     const int size = 21;
     std::vector<unsigned char> image(size * size * 3);
-    scene.render(kRayTrace, size, size, image.data());
+    render(scene, RenderType::ray, size, size, image.data());
     EXPECT_EQ(byteAt(image, size, 10, 10, 0), 255);
     EXPECT_EQ(byteAt(image, size, 0, 0, 0), 0);
     const double t = std::tan(3.141592653589793 / 6);
@@ -103,10 +99,10 @@ TEST(RayTracer, DirectionalLightShadowsAtAnyDistanceAndIsNotAttenuated) {
         scene, "shadow",
         std::string("light [ type directional direction 0 1 0 color 1 1 1 function 0 0 4 ] ") + kFloorScene);
     for (const TraceAccel accel : kAccels) {
-        prepare(scene, accel);
-        const Color3 shadowed = scene.traceRay(Point3(0, 0, 3), Point3(0, -0.95, 0) - Point3(0, 0, 3), 0);
+        const TracedScene traced(scene, accel);
+        const Color3 shadowed = shadeRay(traced, Point3(0, 0, 3), Point3(0, -0.95, 0) - Point3(0, 0, 3), 0);
         EXPECT_NEAR(shadowed.r, 0.1f, 1e-6);
-        const Color3 lit = scene.traceRay(Point3(5, 0, 3), Point3(5, -0.95, 0) - Point3(5, 0, 3), 0);
+        const Color3 lit = shadeRay(traced, Point3(5, 0, 3), Point3(5, -0.95, 0) - Point3(5, 0, 3), 0);
         EXPECT_NEAR(lit.r, 1.1f, 1e-6);
     }
 }
@@ -120,11 +116,11 @@ TEST(RayTracer, SpotlightLightsOnlyItsConeWithTheExponentApplied) {
             kFloorScene);
     const double pi = 3.141592653589793;
     for (const TraceAccel accel : kAccels) {
-        prepare(scene, accel);
+        const TracedScene traced(scene, accel);
         // Floor points 5 units below the light at these angles from its axis.
         for (double degrees : {0.0, 20.0, 29.0, 31.0, 40.0}) {
             const double x = 5 * std::tan(degrees * pi / 180);
-            const Color3 c = scene.traceRay(Point3(x, 0, 0), Vector3(0, -1, 0), 0);
+            const Color3 c = shadeRay(traced, Point3(x, 0, 0), Vector3(0, -1, 0), 0);
             const double cosine = std::cos(degrees * pi / 180);
             const double expected = 0.1 + (degrees < 30 ? cosine * cosine : 0.0);
             EXPECT_NEAR(c.g, expected, 1e-5) << degrees;
@@ -139,11 +135,11 @@ TEST(RayTracer, MirrorsStopAfterFiveBounces) {
         "mastersubgraph root [ "
         "trans [ translate -2 0 0 scale 0.2 10 10 object cube [ ambient 0.1 0.1 0.1 reflect 1 1 1 ] ] "
         "trans [ translate 2 0 0 scale 0.2 10 10 object cube [ ambient 0.1 0.1 0.1 reflect 1 1 1 ] ] ]");
-    prepareTracing(scene);
+    const TracedScene traced(scene);
     // The primary hit and five reflections each add the ambient 0.1.
-    const Color3 c = scene.traceRay(Point3(0, 0, 0), Vector3(1, 0, 0), 0);
+    const Color3 c = shadeRay(traced, Point3(0, 0, 0), Vector3(1, 0, 0), 0);
     EXPECT_NEAR(c.r, 0.6f, 1e-6);
-    EXPECT_NEAR(scene.traceRay(Point3(0, 0, 0), Vector3(1, 0, 0), 4).r, 0.2f, 1e-6);
+    EXPECT_NEAR(shadeRay(traced, Point3(0, 0, 0), Vector3(1, 0, 0), 4).r, 0.2f, 1e-6);
 }
 
 std::vector<unsigned char> renderGlass(const std::string& glass) {
@@ -156,7 +152,7 @@ std::vector<unsigned char> renderGlass(const std::string& glass) {
     }
     loadSceneText(scene, "glass", text + glass + " ]");
     std::vector<unsigned char> image(40 * 40 * 3);
-    scene.render(kRayTrace, 40, 40, image.data());
+    render(scene, RenderType::ray, 40, 40, image.data());
     return image;
 }
 

@@ -103,7 +103,7 @@ TEST(RenderDriver, BandRowsMatchTheWholeImage) {
     Scene scene;
     loadSceneText(scene, "band", kShadedScene);
     const int w = 23, h = 17, begin = 5, end = 12;
-    for (TraceType type : {TraceType::ray, TraceType::path}) {
+    for (RenderType type : {RenderType::ray, RenderType::path}) {
         RenderJob job;
         job.type = type;
         job.width = w;

@@ -12,7 +12,7 @@ namespace {
 
 const Subgraph& root(const Scene& scene) { return *scene.findSubgraph("root"); }
 
-Point3 centre(const TransNode& node) { return node.M * Point3(0, 0, 0); }
+Point3 centre(const TransNode& node) { return node.transform.matrix() * Point3(0, 0, 0); }
 
 TEST(SceneGraph, FlatteningCopiesReusedSubgraphsDepthFirst) {
     Scene scene;
@@ -48,10 +48,11 @@ TEST(SceneGraph, NestedTransformsComposeWithTheirInverses) {
     const TransNode& node = *root(scene).node(0);
     // (0, 1, 0) scaled to (0, 2, 0), turned to (-2, 0, 0), moved to (-1, 0, 0).
     EXPECT_TRUE(centre(node).approxEqual(Point3(-1, 0, 0), 1e-12));
-    EXPECT_TRUE((node.M * node.Minv).approxEqual(Matrix4(), 1e-12));
-    const Matrix4 normalMatrix = node.M.inverse().transpose();
+    EXPECT_TRUE((node.transform.matrix() * node.transform.inverse()).approxEqual(Matrix4(), 1e-12));
+    const Matrix4 normalMatrix = node.transform.matrix().inverse().transpose();
     for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c) EXPECT_NEAR(node.N(r, c), normalMatrix(r, c), 1e-12);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(node.transform.normalMatrix()(r, c), normalMatrix(r, c), 1e-12);
     }
 }
 
@@ -108,8 +109,7 @@ TEST(SceneGraph, UnflattenedNodeCastsIntoItsSubgraph) {
     inner.append(std::move(sphereNode));
     TransNode outer;
     outer.subgraph = &inner;
-    outer.M = translation(Vector3(0, 0, -3));
-    outer.Minv = translation(Vector3(0, 0, 3));
+    outer.transform.translate(Vector3(0, 0, -3));
     // The inner result comes back unchanged: in the subgraph's own space.
     const SceneHit hit = outer.intersect(Point3(0, 0, 0), Vector3(0, 0, -1));
     ASSERT_TRUE(hit.isHit());
@@ -119,7 +119,8 @@ TEST(SceneGraph, UnflattenedNodeCastsIntoItsSubgraph) {
 
 TEST(SceneGraph, WorldBoundsHoldTheTransformedUnitCube) {
     TransNode node;
-    node.M = translation(Vector3(1, 0, 0)) * rotationZ(3.141592653589793 / 4) * scaling(1, 1, 4);
+    node.transform.multiply(translation(Vector3(1, 0, 0)) * rotationZ(3.141592653589793 / 4) *
+                            scaling(1, 1, 4));
     const BoundingBox box = node.worldBounds();
     const double h = std::sqrt(0.5);
     EXPECT_TRUE(box.min.approxEqual(Point3(1 - h, -h, -2), 1e-12));
@@ -185,11 +186,9 @@ TEST(SceneLifecycle, ResetKeepsTheCowAndClearsTheRest) {
     ASSERT_TRUE(scene.hasCow());
     const Shape* cow = root(scene).node(0)->object->shape;
     EXPECT_EQ(root(scene).node(1)->object->shape, cow);
-    scene.selectedNode = root(scene).node(0);
     scene.reset();
     EXPECT_TRUE(scene.hasCow());
     EXPECT_FALSE(scene.isLoaded());
-    EXPECT_EQ(scene.selectedNode, nullptr);
     EXPECT_TRUE(scene.getLights().empty());
     EXPECT_EQ(scene.findSubgraph("root"), nullptr);
     ASSERT_TRUE(loadText(scene, "mastersubgraph root [ trans [ object cow [ ] ] ]"));

@@ -234,9 +234,9 @@ TEST(SceneParser, TransformsApplyLastWrittenFirst) {
     ASSERT_TRUE(
         loadText(scene, "mastersubgraph root [ trans [ translate 1 0 0 rotate 0 0 1 90 object cube [ ] ] ]"));
     const TransNode& node = onlyNode(scene);
-    EXPECT_TRUE((node.M * Point3(0, 0, 0)).approxEqual(Point3(1, 0, 0), 1e-12));
+    EXPECT_TRUE((node.transform.matrix() * Point3(0, 0, 0)).approxEqual(Point3(1, 0, 0), 1e-12));
     // Rotated first: the cube's +x corner direction turns to +y, then moves.
-    EXPECT_TRUE((node.M * Point3(0.5, 0, 0)).approxEqual(Point3(1, 0.5, 0), 1e-12));
+    EXPECT_TRUE((node.transform.matrix() * Point3(0.5, 0, 0)).approxEqual(Point3(1, 0.5, 0), 1e-12));
 }
 
 TEST(SceneParser, RowAndColumnMatricesBothTranslate) {
@@ -247,8 +247,8 @@ TEST(SceneParser, RowAndColumnMatricesBothTranslate) {
             loadText(scene, std::string("mastersubgraph root [ trans [ ") + matrix + " object cube [ ] ] ]"))
             << matrix;
         const TransNode& node = onlyNode(scene);
-        EXPECT_TRUE(node.M.approxEqual(translation(Vector3(5, 0, 0)), 1e-12)) << matrix;
-        EXPECT_TRUE(node.Minv.approxEqual(translation(Vector3(-5, 0, 0)), 1e-12)) << matrix;
+        EXPECT_TRUE(node.transform.matrix().approxEqual(translation(Vector3(5, 0, 0)), 1e-12)) << matrix;
+        EXPECT_TRUE(node.transform.inverse().approxEqual(translation(Vector3(-5, 0, 0)), 1e-12)) << matrix;
     }
 }
 
@@ -269,15 +269,16 @@ TEST(SceneParser, InverseAndNormalMatricesFollowEveryTransform) {
                          "matrixRC 1 0.5 0 2  0 1 0 0  0 0 1 1  0 0 0 1 rotate 0 1 0 -70 translate 0 0 -4 "
                          "object sphere [ ] ] ]"));
     const TransNode& node = onlyNode(scene);
-    EXPECT_TRUE((node.M * node.Minv).approxEqual(Matrix4(), 1e-12));
-    EXPECT_TRUE(node.Minv.approxEqual(node.M.inverse(), 1e-12));
-    EXPECT_TRUE(sameLinearPart(node.N, node.M.inverse().transpose(), 1e-12));
+    EXPECT_TRUE((node.transform.matrix() * node.transform.inverse()).approxEqual(Matrix4(), 1e-12));
+    EXPECT_TRUE(node.transform.inverse().approxEqual(node.transform.matrix().inverse(), 1e-12));
+    EXPECT_TRUE(
+        sameLinearPart(node.transform.normalMatrix(), node.transform.matrix().inverse().transpose(), 1e-12));
 }
 
 TEST(SceneParser, ZeroScaleGivesANonFiniteInverseNotAnError) {
     Scene scene;
     ASSERT_TRUE(loadText(scene, "mastersubgraph root [ trans [ scale 0 1 1 object cube [ ] ] ]"));
-    EXPECT_FALSE(std::isfinite(onlyNode(scene).Minv(0, 0)));
+    EXPECT_FALSE(std::isfinite(onlyNode(scene).transform.inverse()(0, 0)));
 }
 
 TEST(SceneParser, FailureKeepsWhatWasReadBefore) {

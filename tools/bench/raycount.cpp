@@ -24,19 +24,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     Scene scene;
-    if (argc == 5) scene.traceAccel = std::strcmp(argv[4], "grid") == 0 ? TraceAccel::grid : TraceAccel::bvh;
+    const TraceAccel accel =
+        argc == 5 && std::strcmp(argv[4], "grid") == 0 ? TraceAccel::grid : TraceAccel::bvh;
     if (!scene.load(argv[1])) {
         std::fprintf(stderr, "lab-raycount: %s\n", scene.getErrorMessage().c_str());
         return 1;
     }
     const std::clock_t start = std::clock();
     scene.setImageSize(width, height);
-    prepareTracing(scene);
+    const TracedScene traced(scene, accel);
     const PrimaryRays rays(scene);
     const std::uint64_t before = raysCastOnThisThread();
     float sum = 0;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) sum += shadeRay(scene, rays.origin(), rays.direction(x, y), 0).g;
+        for (int x = 0; x < width; ++x) sum += shadeRay(traced, rays.origin(), rays.direction(x, y), 0).g;
     const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     std::printf("%llu %.3f\n", static_cast<unsigned long long>(raysCastOnThisThread() - before),
                 seconds + 0 * sum);

@@ -91,7 +91,8 @@ void writeObject(std::FILE* out, const TransNode& node) {
     std::fprintf(out, "%s\n  matrix <", shapeText(m.shape));
     // POV-Ray multiplies row vectors: its rows are our columns, translation last.
     for (int column = 0; column < 4; ++column)
-        std::fprintf(out, "%.17g, %.17g, %.17g%s", node.M(0, column), node.M(1, column), node.M(2, column),
+        std::fprintf(out, "%.17g, %.17g, %.17g%s", node.transform.matrix()(0, column),
+                     node.transform.matrix()(1, column), node.transform.matrix()(2, column),
                      column < 3 ? ",  " : ">\n");
     const float transmit = m.transparent.average();
     std::fprintf(out, "  pigment { rgbt <%.9g, %.9g, %.9g, %.9g> }\n", m.diffuse.r, m.diffuse.g, m.diffuse.b,

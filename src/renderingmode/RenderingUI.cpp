@@ -1,4 +1,4 @@
-#include "rendering/RenderingUI.h"
+#include "renderingmode/RenderingUI.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,10 +12,15 @@
 
 #include "ui/Redraw.h"
 #include "rendering/ImageWriter.h"
-#include "rendering/RenderingPanel.h"
+#include "rendering/Render.h"
+#include "renderingmode/RenderingPanel.h"
 #include "scene/SceneLoadStatus.h"
 
 namespace {
+
+// The Render Type choice lists the renderers in RenderType's order; -1 (no
+// render yet) is none of them.
+RenderType typeAt(int choice) { return static_cast<RenderType>(choice); }
 
 // Milliseconds of a monotonic clock, counted from its first reading.
 int millisecondClock() {
@@ -54,12 +59,12 @@ void RenderingUI::resize(int width, int height) {
 int RenderingUI::handle(int) { return 0; }
 
 std::vector<unsigned char>* RenderingUI::imageFor(int type) {
-    switch (type) {
-        case 0:
+    switch (typeAt(type)) {
+        case RenderType::scanline:
             return &scanlineImage;
-        case 1:
+        case RenderType::ray:
             return &rayTraceImage;
-        case 2:
+        case RenderType::path:
             return &pathTraceImage;
         default:
             return nullptr;
@@ -108,7 +113,7 @@ void RenderingUI::loadScene(const std::string& fileName) {
 }
 
 std::string RenderingUI::seedNote() const {
-    if (renderingType != 2) return "";
+    if (typeAt(renderingType) != RenderType::path) return "";
     const std::string seed = std::to_string(lastSeed);
     return "\nPath trace seed " + seed + " (lab-render --seed " + seed + " --samples 128)";
 }
@@ -139,7 +144,7 @@ void RenderingUI::startRendering() {
         panel->start->value(0);
         return;
     }
-    const bool tracing = type != 0;
+    const bool tracing = typeAt(type) != RenderType::scanline;
     const size_t bytes = static_cast<size_t>(width) * height * 3;
     try {
         // Black from the start: rows not yet traced never show an older image.
@@ -158,7 +163,7 @@ void RenderingUI::startRendering() {
     imageWidths[type] = width;
     imageHeights[type] = height;
     renderingType = type;
-    if (type == 2) lastSeed = nextSeed++;
+    if (typeAt(type) == RenderType::path) lastSeed = nextSeed++;
 
     startTicks = millisecondClock();
     panel->progress->value(0);
@@ -173,7 +178,7 @@ void RenderingUI::startRendering() {
 
     if (tracing) {
         RenderJob job;
-        job.type = type == 1 ? TraceType::ray : TraceType::path;
+        job.type = typeAt(type);
         job.width = width;
         job.height = height;
         job.threads = workerThreads();
@@ -183,7 +188,7 @@ void RenderingUI::startRendering() {
         // The scanline renderer draws with the canvas's GL context; the button left another one current.
         Fl_Gl_Window* canvas = theGLWindow;
         if (canvas && canvas->shown()) canvas->make_current();
-        scene.render(0, width, height, image->data());
+        render(scene, RenderType::scanline, width, height, image->data());
     }
     requestRedraw();
 }
@@ -197,7 +202,7 @@ void RenderingUI::stopRendering() {
 
 void RenderingUI::copyFinishedRows() {
     std::vector<unsigned char>* image = imageFor(renderingType);
-    if (renderingType == 0 || !image || rowCopied.empty()) return;
+    if (typeAt(renderingType) == RenderType::scanline || !image || rowCopied.empty()) return;
     const size_t rowBytes = static_cast<size_t>(imageWidths[renderingType]) * 3;
     for (size_t y = 0; y < rowCopied.size(); ++y) {
         if (rowCopied[y] || !driver.rowDone(static_cast<int>(y))) continue;
@@ -209,7 +214,7 @@ void RenderingUI::copyFinishedRows() {
 void RenderingUI::endRendering() {
     driver.wait();
     copyFinishedRows();
-    const bool cut = renderingType != 0 && driver.rowsDone() < driver.rows();
+    const bool cut = typeAt(renderingType) != RenderType::scanline && driver.rowsDone() < driver.rows();
     isRendering = false;
     traceRows = {};
     rowCopied = {};

@@ -1,4 +1,4 @@
-#include "rendering/RenderingPanel.h"
+#include "renderingmode/RenderingPanel.h"
 
 #include <string>
 

@@ -11,7 +11,7 @@
 #include <FL/Fl_Value_Input.H>
 #include <FL/Fl_Value_Output.H>
 
-#include "rendering/RenderingUI.h"
+#include "renderingmode/RenderingUI.h"
 #include "scene/SceneReload.h"
 
 // The "Rendering UI" control window and the Rendering mode it drives.

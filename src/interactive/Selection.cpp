@@ -1,5 +1,5 @@
-// The two scene operations that exist for the Interactive mode: picking the
-// object under a pixel and moving the picked one.
+#include "interactive/Selection.h"
+
 #include "scene/Scene.h"
 
 namespace {
@@ -8,8 +8,8 @@ const Color3 kPickedRed(1.0f, 0.0f, 0.0f);
 
 }  // namespace
 
-bool Scene::pickObject(int px, int py) {
-    if (!isLoaded()) return false;
+bool Selection::pickObject(Scene& scene, int px, int py) {
+    if (!scene.isLoaded()) return false;
     if (selectedNode) {
         if (SceneObject* object = selectedNode->object.get()) {
             object->ambient = Color3(savedColors[0], savedColors[1], savedColors[2]);
@@ -18,9 +18,10 @@ bool Scene::pickObject(int px, int py) {
         }
         selectedNode = nullptr;
     }
-    const Subgraph* root = findSubgraph("root");
+    const Subgraph* root = scene.findSubgraph("root");
     if (!root) return false;
 
+    const Camera& camera = scene.getCamera();
     // The corner pixels land exactly on the film's edges, hence width - 1 and height - 1.
     const double fx = 2.0 * px / (camera.getWidth() - 1) - 1.0;
     const double fy = 2.0 * py / (camera.getHeight() - 1) - 1.0;
@@ -41,9 +42,7 @@ bool Scene::pickObject(int px, int py) {
     return true;
 }
 
-void Scene::transformSelected(const Matrix4& D) {
+void Selection::transformSelected(const Matrix4& D) {
     if (!selectedNode) return;
-    selectedNode->M = D * selectedNode->M;
-    selectedNode->Minv = selectedNode->Minv * D.inverse();
-    selectedNode->N = selectedNode->Minv.transpose();
+    selectedNode->transform.applyInParent(D);
 }

@@ -1,0 +1,37 @@
+#include "rendering/Render.h"
+
+#include "rendering/RenderDriver.h"
+#include "scene/Scene.h"
+
+namespace {
+
+void trace(Scene& scene, RenderType type, int width, int height, unsigned char* buffer,
+           const std::function<void(double)>& progress) {
+    RenderJob job;
+    job.type = type;
+    job.width = width;
+    job.height = height;
+    renderRows(scene, job, buffer, progress);
+}
+
+}  // namespace
+
+void render(Scene& scene, RenderType type, int width, int height, unsigned char* buffer,
+            const std::function<void(double)>& progress) {
+    if (scene.isLoaded() && width > 0 && height > 0 && buffer) {
+        if (progress) progress(0);
+        if (type == RenderType::scanline)
+            renderScanline(scene, width, height, buffer);
+        else
+            trace(scene, type, width, height, buffer, {});
+    }
+    if (progress) progress(1);
+}
+
+void rayTrace(Scene& scene, int width, int height, unsigned char* buffer) {
+    trace(scene, RenderType::ray, width, height, buffer, {});
+}
+
+void pathTrace(Scene& scene, int width, int height, unsigned char* buffer) {
+    trace(scene, RenderType::path, width, height, buffer, {});
+}
