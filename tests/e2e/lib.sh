@@ -42,6 +42,19 @@ wait_until() {
 window_id() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 window_visible() { [ -n "$(window_id "$1")" ]; }
 wait_window() { wait_until "${2:-20}" window_visible "$1" || fail "window '$1' never appeared"; }
+# A mapped window takes keys and clicks only once the program has drawn it: until then
+# it is blank. Without a window manager the keyboard also follows the pointer, so keys for
+# a dialog reach it only while the pointer rests on it.
+window_drawn() {
+  local id
+  id=$(window_id "$1")
+  [ -n "$id" ] && [ "$(import -window "$id" png:- 2>/dev/null | convert - -format %k info: 2>/dev/null)" -gt 8 ]
+}
+wait_dialog() {  # wait_dialog TITLE: mapped, drawn, and the pointer resting on it
+  wait_window "$1"
+  wait_until 20 window_drawn "$1" || fail "window '$1' was never drawn"
+  xdotool mousemove --window "$(window_id "$1")" 60 5
+}
 wait_window_gone() { wait_until "${2:-20}" bash -c "! xdotool search --onlyvisible --name '^$1\$' >/dev/null 2>&1" || fail "window '$1' still shown"; }
 
 # e2e_start BINARY: starts the lab with its main window moved aside, in a scratch

@@ -34,7 +34,7 @@ save_button() { click_in "Rendering UI" 255 74; }
 # (typing a name races its completion of folder names, and a key pressed as it
 # maps can go astray).
 choose_file() {
-  wait_window "$1"
+  wait_dialog "$1"
   click_in "$1" 367 357
   wait_window_gone "$1"
 }

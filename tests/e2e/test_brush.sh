@@ -83,7 +83,7 @@ canvas_drag 150 190 250 215
 screenshot filtered
 
 menu_pick "File IO" 2
-wait_window "Image name[?]"
+wait_dialog "Image name[?]"
 xdotool key Return
 SHOT="$DATA_DIR/screenshot.bmp"
 wait_until 20 bash -c "[ \"\$(stat -c %s '$SHOT' 2>/dev/null)\" = 1440054 ]" || fail "no 800x600 screen shot written"

@@ -18,7 +18,7 @@ no_alert() { ! alert_shown; }
 # from the folder it offers (the data folder).
 read_image() {
   menu_pick "File IO" 1
-  wait_window "Image name[?]"
+  wait_dialog "Image name[?]"
   # The chooser completes a typed name with selected text; Delete drops that.
   [ -n "${1:-}" ] && xdotool type --delay 20 "$1" && xdotool key Delete
   xdotool key Return

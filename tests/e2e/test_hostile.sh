@@ -110,7 +110,7 @@ lab Rendering
 SCENE="$DATA_DIR/scenes/quillon.sc"
 load_scene() {
   click_in "Rendering UI" 55 17
-  wait_window "Scene name."
+  wait_dialog "Scene name."
   xdotool key Return
   wait_window_gone "Scene name."
 }
@@ -191,7 +191,7 @@ struct.pack_into(">HH", data, frame + 5, 30000, 30000)
 open(sys.argv[1], "wb").write(data)
 PY
 menu_pick "File IO" 1
-wait_window "Image name[?]"
+wait_dialog "Image name[?]"
 xdotool key Return
 dismiss_alert "" "the 30000 x 30000 picture"
 alive "after the large picture"

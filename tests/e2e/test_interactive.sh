@@ -50,7 +50,7 @@ is_grey() {
 
 lab Interactive
 click_in "Interactive UI" 50 17
-wait_window "Scene name\\?"
+wait_dialog "Scene name\\?"
 xdotool key Return
 wait_window_gone "Scene name\\?"
 expected="Scene file: \"$SCENE\" loaded succesfully."

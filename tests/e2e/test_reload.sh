@@ -33,7 +33,7 @@ EOF2
 lab Sceneview
 scene "1 0 0" 5
 click_in "Sceneview UI" 50 17
-wait_window "Scene name\\?"
+wait_dialog "Scene name\\?"
 xdotool key Return
 wait_window_gone "Scene name\\?"
 wait_until 10 pixel_is 5 5 "255,0,0" || fail "scene not loaded"

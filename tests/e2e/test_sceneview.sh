@@ -8,7 +8,7 @@ SCENE="$DATA_DIR/scenes/quillon.sc"
 # load_default: "Load scene", then the chooser's default name (the last one chosen).
 load_default() {
   click_in "Sceneview UI" 50 17
-  wait_window "Scene name\\?"
+  wait_dialog "Scene name\\?"
   xdotool key Return
   wait_window_gone "Scene name\\?"
 }
