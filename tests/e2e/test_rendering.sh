@@ -39,8 +39,8 @@ for type in 0 1 2; do
 done
 # Each type keeps its own image: back to the ray trace shows it again, unchanged.
 choose_type 1
-screenshot ray-again
-same_rows type1 ray-again 0 $HEIGHT || fail "the ray-traced image did not come back"
+ray_shown() { screenshot ray-again; same_rows type1 ray-again 0 $HEIGHT; }
+wait_until 10 ray_shown || fail "the ray-traced image did not come back"
 same_rows type1 type2 0 $HEIGHT && fail "path and ray traced images are the same"
 # A Width that does not match the image hides it; the matching Width shows it again without a render.
 set_width() { click_in "Rendering UI" 60 197; xdotool key ctrl+a; xdotool type "$1"; xdotool key Tab; }
