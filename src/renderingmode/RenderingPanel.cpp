@@ -6,7 +6,7 @@
 #include <FL/fl_ask.H>
 
 #include "ui/Redraw.h"
-#include "ui/SceneFileChooser.h"
+#include "scenemodes/SceneFileChooser.h"
 
 namespace {
 

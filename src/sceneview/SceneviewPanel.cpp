@@ -1,8 +1,8 @@
 #include "sceneview/SceneviewPanel.h"
 
 #include "ui/Redraw.h"
-#include "ui/SceneFileChooser.h"
-#include "ui/SceneTips.h"
+#include "scenemodes/SceneFileChooser.h"
+#include "scenemodes/SceneTips.h"
 
 namespace {
 
