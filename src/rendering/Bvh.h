@@ -49,13 +49,20 @@ private:
         std::uint32_t order;  // position in the flattened list
         bool affine;
     };
-    // Two children, each an object or another node, with their boxes laid
-    // out so that one vector operation tests both: bound[0] the lows and
-    // bound[1] the highs, [axis][child].
-    struct alignas(16) Node {
+    // Two children, each an object or another node, as the build makes them:
+    // bound[0] the lows and bound[1] the highs, [axis][child].
+    struct Node {
         double bound[2][3][2];
         std::uint32_t child[2];    // index into objects or nodes
-        std::uint8_t leaves = 0;   // bit k: child k is an object
+        std::uint8_t present = 0;  // bit k: child k exists
+    };
+    // What rays walk: up to four children, each an object or another wide
+    // node, with single-precision boxes rounded outward so that one vector
+    // operation per slab tests all four; bound[0] the lows and bound[1] the
+    // highs, [axis][child].
+    struct alignas(64) WideNode {
+        float bound[2][3][4];
+        std::uint32_t child[4];    // index into objects or wide nodes
         std::uint8_t present = 0;  // bit k: child k exists
     };
     struct Build;
@@ -67,9 +74,14 @@ private:
     template <typename Visit>
     void walk(const Ray& ray, const double& limit, Visit visit) const;
 
-    std::vector<Node> nodes;
+    std::uint32_t widen(const std::vector<Node>& binary, std::uint32_t index, int level);
+
+    std::vector<WideNode> nodes;
     // Objects in leaf order, then those with a box that is not finite, which every ray tests.
     std::vector<Object> objects;
     std::size_t boundedCount = 0;
     int treeDepth = 0;
+    // The largest coordinate of any box: rays widen the float tests by a
+    // fraction of it to cover the rounding of their origin.
+    double extent = 0;
 };
