@@ -414,23 +414,32 @@ void Bvh::build(const Subgraph& flattened) {
     objects.insert(objects.end(), unbounded.begin(), unbounded.end());
 }
 
-bool Bvh::candidate(const Object& object, const Ray& ray, double& t, int& piece) const {
+void Bvh::toObject(const Object& object, const Point3& origin, const Vector3& direction, Point3& o,
+                   Vector3& d) {
     if (!object.affine) {
         const Matrix4& m = object.node->Minv;
-        return object.shape->nearestCandidate(m * ray.origin, m * ray.direction, t, piece);
+        o = m * origin;
+        d = m * direction;
+        return;
     }
     // Matrix4's products in the same order; with w exactly 1 its divide changes nothing.
     const double* m = object.inverse;
-    const double x = ray.origin.x, y = ray.origin.y, z = ray.origin.z;
-    const double dx = ray.direction.x, dy = ray.direction.y, dz = ray.direction.z;
-    const Point3 o(m[0] * x + m[1] * y + m[2] * z + m[3], m[4] * x + m[5] * y + m[6] * z + m[7],
-                   m[8] * x + m[9] * y + m[10] * z + m[11]);
-    const Vector3 d(m[0] * dx + m[1] * dy + m[2] * dz, m[4] * dx + m[5] * dy + m[6] * dz,
-                    m[8] * dx + m[9] * dy + m[10] * dz);
+    const double x = origin.x, y = origin.y, z = origin.z;
+    const double dx = direction.x, dy = direction.y, dz = direction.z;
+    o = Point3(m[0] * x + m[1] * y + m[2] * z + m[3], m[4] * x + m[5] * y + m[6] * z + m[7],
+               m[8] * x + m[9] * y + m[10] * z + m[11]);
+    d = Vector3(m[0] * dx + m[1] * dy + m[2] * dz, m[4] * dx + m[5] * dy + m[6] * dz,
+                m[8] * dx + m[9] * dy + m[10] * dz);
+}
+
+bool Bvh::candidate(const Object& object, const Ray& ray, double& t, int& piece) const {
+    Point3 o;
+    Vector3 d;
+    toObject(object, ray.origin, ray.direction, o, d);
     return object.shape->nearestCandidate(o, d, t, piece);
 }
 
-template <typename Visit>
+template <bool nearestFirst, typename Visit>
 void Bvh::walk(const Ray& ray, const double& limit, Visit visit) const {
     if (nodes.empty()) return;
     // Subtrees and objects the ray meets, waiting with their entry distance
@@ -464,7 +473,8 @@ void Bvh::walk(const Ray& ray, const double& limit, Visit visit) const {
                     k = __builtin_ctz(static_cast<unsigned>(hit));
                     hit &= hit - 1;
                     int j = top++;
-                    for (; j > base && stack[j - 1].t < t[k]; --j) stack[j] = stack[j - 1];
+                    if (nearestFirst)
+                        for (; j > base && stack[j - 1].t < t[k]; --j) stack[j] = stack[j - 1];
                     stack[j] = {node.child[k], t[k]};
                 } while (hit);
                 next = stack[--top].child;
@@ -497,12 +507,14 @@ SceneHit Bvh::intersect(const Point3& origin, const Vector3& direction) const {
         }
         return false;
     };
-    walk(ray, bestT, consider);
+    walk<true>(ray, bestT, consider);
     for (std::size_t i = boundedCount; i < objects.size(); ++i) consider(objects[i]);
 
     if (!winner) return SceneHit();
-    const Matrix4& m = winner->node->Minv;
-    const HitRecord hit = winner->shape->candidateRecord(m * origin, m * direction, bestT, bestPiece);
+    Point3 o;
+    Vector3 d;
+    toObject(*winner, origin, direction, o, d);
+    const HitRecord hit = winner->shape->candidateRecord(o, d, bestT, bestPiece);
     const TransNode& node = *winner->node;
     return SceneHit(HitRecord(hit.t, hit.u, hit.v, node.M * hit.point, node.N * hit.normal), winner->node);
 }
@@ -517,7 +529,7 @@ bool Bvh::occluded(const Point3& origin, const Vector3& direction, double maxT) 
         blocked = candidate(object, ray, t, piece) && t > 1e-5 && t < maxT;
         return blocked;
     };
-    walk(ray, maxT, blocks);
+    walk<false>(ray, maxT, blocks);
     for (std::size_t i = boundedCount; i < objects.size() && !blocked; ++i) blocks(objects[i]);
     return blocked;
 }

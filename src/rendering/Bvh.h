@@ -68,10 +68,14 @@ private:
     struct Build;
     struct Ray;
 
+    // The ray in the object's own space, as Minv's products give it.
+    static void toObject(const Object& object, const Point3& origin, const Vector3& direction, Point3& o,
+                         Vector3& d);
     bool candidate(const Object& object, const Ray& ray, double& t, int& piece) const;
     // Calls visit(object) for the objects whose boxes the ray meets before
-    // limit, nearer boxes first, until visit returns true. Visit may lower limit.
-    template <typename Visit>
+    // limit, until visit returns true; nearer boxes first when nearestFirst
+    // (a shadow ray takes any blocker). Visit may lower limit.
+    template <bool nearestFirst, typename Visit>
     void walk(const Ray& ray, const double& limit, Visit visit) const;
 
     std::uint32_t widen(const std::vector<Node>& binary, std::uint32_t index, int level);
