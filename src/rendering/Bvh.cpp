@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #if defined(__SSE2__)
 #include <xmmintrin.h>
 #endif
@@ -73,7 +74,17 @@ float roundDown(double x) {
 
 float roundUp(double x) {
     float f = static_cast<float>(x);
-    if (static_cast<double>(f) < x) f = std::nextafter(f, HUGE_VALF);
+    if (static_cast<double>(f) < x) {
+        // Walks call this after every object they test: step a positive float by hand.
+        if (f >= 0 && f < HUGE_VALF) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            ++bits;
+            std::memcpy(&f, &bits, sizeof f);
+        } else {
+            f = std::nextafter(f, HUGE_VALF);
+        }
+    }
     return f;
 }
 
@@ -355,6 +366,7 @@ void Bvh::build(const Subgraph& flattened) {
         for (int r = 0; r < 3; ++r)
             for (int k = 0; k < 4; ++k) o.inverse[4 * r + k] = m(r, k);
         o.affine = affine(m);
+        o.worldAffine = affine(node->M);
         o.shape = node->object->shape;
         o.node = node;
         o.order = static_cast<std::uint32_t>(i);
@@ -516,7 +528,18 @@ SceneHit Bvh::intersect(const Point3& origin, const Vector3& direction) const {
     toObject(*winner, origin, direction, o, d);
     const HitRecord hit = winner->shape->candidateRecord(o, d, bestT, bestPiece);
     const TransNode& node = *winner->node;
-    return SceneHit(HitRecord(hit.t, hit.u, hit.v, node.M * hit.point, node.N * hit.normal), winner->node);
+    Point3 world;
+    if (winner->worldAffine && finite(hit.point)) {
+        // Matrix4's product in the same order; w comes out exactly 1, so its divide changes nothing.
+        const Matrix4& m = node.M;
+        const double x = hit.point.x, y = hit.point.y, z = hit.point.z;
+        world = Point3(m(0, 0) * x + m(0, 1) * y + m(0, 2) * z + m(0, 3),
+                       m(1, 0) * x + m(1, 1) * y + m(1, 2) * z + m(1, 3),
+                       m(2, 0) * x + m(2, 1) * y + m(2, 2) * z + m(2, 3));
+    } else {
+        world = node.M * hit.point;
+    }
+    return SceneHit(HitRecord(hit.t, hit.u, hit.v, world, node.N * hit.normal), winner->node);
 }
 
 bool Bvh::occluded(const Point3& origin, const Vector3& direction, double maxT) const {

@@ -48,6 +48,7 @@ private:
         TransNode* node;
         std::uint32_t order;  // position in the flattened list
         bool affine;
+        bool worldAffine;  // the same of the node's M
     };
     // Two children, each an object or another node, as the build makes them:
     // bound[0] the lows and bound[1] the highs, [axis][child].
