@@ -493,11 +493,15 @@ void Bvh::walk(const Ray& ray, const double& limit, Visit visit) const {
                 continue;
             }
         }
-        do {
+        // The next waiting entry that still begins before the nearest hit so far.
+        for (;;) {
             if (top == 0) return;
-            --top;
-        } while (stack[top].t > tMax);
-        next = stack[top].child;
+            const Pending& waiting = stack[--top];
+            if (waiting.t <= tMax) {
+                next = waiting.child;
+                break;
+            }
+        }
     }
 }
 
