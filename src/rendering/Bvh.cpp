@@ -113,18 +113,22 @@ struct Bvh::Ray {
 
     Ray(const Point3& origin_, const Vector3& direction_, double extent)
         : origin(origin_), direction(direction_) {
-        double reach = extent;
-        for (int a = 0; a < 3; ++a) reach = std::max(reach, std::fabs(origin[a]));
-        const double slack = reach * 0x1p-20;
+        double far = 0;
+        for (int a = 0; a < 3; ++a) far = std::max(far, std::fabs(origin[a]));
+        // An origin near float's range would round to infinity: such a ray meets
+        // every box (no inverse, t = 0 throughout) and tests every object.
+        const bool everyBox = far > 0x1p100;
+        // The floor keeps the slack above float's subnormal spacing in a scene of microscopic size.
+        const double slack = std::max(std::max(extent, far) * 0x1p-20, 0x1p-100);
         for (int a = 0; a < 3; ++a) {
             const double inv = 1 / direction[a];
             const int side = inv < 0 ? 1 : 0;
             nearIndex[a] = (3 * side + a) * 4;
             farIndex[a] = (3 * (1 - side) + a) * 4;
             const double shift = side ? -slack : slack;
-            nearOrigin[a] = static_cast<float>(origin[a] + shift);
-            farOrigin[a] = static_cast<float>(origin[a] - shift);
-            inverse[a] = static_cast<float>(inv);
+            nearOrigin[a] = everyBox ? 0.0f : static_cast<float>(origin[a] + shift);
+            farOrigin[a] = everyBox ? 0.0f : static_cast<float>(origin[a] - shift);
+            inverse[a] = everyBox ? 0.0f : static_cast<float>(inv);
 #if defined(__SSE2__)
             nearOrigin4[a] = _mm_set1_ps(nearOrigin[a]);
             farOrigin4[a] = _mm_set1_ps(farOrigin[a]);
