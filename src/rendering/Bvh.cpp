@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 #include "scene/SceneGraph.h"
@@ -15,7 +16,9 @@ constexpr int kBuckets = 16;
 // Below this depth the surface area heuristic picks the splits; deeper
 // subtrees are halved by count, which keeps any tree within the stack below.
 constexpr int kHeuristicDepth = 48;
-constexpr int kStackSize = 128;
+// A wide node leaves at most three children waiting, and the tree is at most
+// 128 deep.
+constexpr int kStackSize = 3 * 128;
 // Marks a child reference as an index into the objects.
 constexpr std::uint32_t kObject = 0x80000000u;
 // The exact tests work on the ray taken into object space, so a hit may lie a
@@ -62,6 +65,29 @@ bool finite(const Matrix4& m) {
 
 bool affine(const Matrix4& m) { return m(3, 0) == 0 && m(3, 1) == 0 && m(3, 2) == 0 && m(3, 3) == 1; }
 
+// The nearest floats on the outer side of a box's bounds, and of the largest t a ray looks at.
+float roundDown(double x) {
+    float f = static_cast<float>(x);
+    if (static_cast<double>(f) > x) f = std::nextafter(f, -HUGE_VALF);
+    return f;
+}
+
+float roundUp(double x) {
+    float f = static_cast<float>(x);
+    if (static_cast<double>(f) < x) {
+        // Walks call this after every object they test: step a positive float by hand.
+        if (f >= 0 && f < HUGE_VALF) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            ++bits;
+            std::memcpy(&f, &bits, sizeof f);
+        } else {
+            f = std::nextafter(f, HUGE_VALF);
+        }
+    }
+    return f;
+}
+
 struct Item {
     Box box;
     double centre[3];
@@ -73,53 +99,69 @@ struct Item {
 struct Bvh::Ray {
     Point3 origin;
     Vector3 direction;
-    double o[3], inverse[3];
-    // Per axis, where in a node's bounds the lows and highs the ray meets first
-    // and last lie: the highs come first along a negative direction.
+    // Per axis, where in a wide node's bounds the slab the ray meets first and
+    // the one it leaves by lie: the highs come first along a negative direction.
     int nearIndex[3], farIndex[3];
+    // The float tests run from an origin moved against the direction for the
+    // near slab and along it for the far one, by far more than the rounding of
+    // the origin and of the differences, so they only ever widen a box: every
+    // box the exact ray meets, they meet too.
+    float nearOrigin[3], farOrigin[3], inverse[3];
 #if defined(__SSE2__)
-    __m128d origin2[3], inverse2[3];
+    __m128 nearOrigin4[3], farOrigin4[3], inverse4[3];
 #endif
 
-    Ray(const Point3& origin_, const Vector3& direction_) : origin(origin_), direction(direction_) {
+    Ray(const Point3& origin_, const Vector3& direction_, double extent)
+        : origin(origin_), direction(direction_) {
+        double far = 0;
+        for (int a = 0; a < 3; ++a) far = std::max(far, std::fabs(origin[a]));
+        // An origin near float's range would round to infinity: such a ray meets
+        // every box (no inverse, t = 0 throughout) and tests every object.
+        const bool everyBox = far > 0x1p100;
+        // The floor keeps the slack above float's subnormal spacing in a scene of microscopic size.
+        const double slack = std::max(std::max(extent, far) * 0x1p-20, 0x1p-100);
         for (int a = 0; a < 3; ++a) {
-            o[a] = origin[a];
-            inverse[a] = 1 / direction[a];
-            const int side = inverse[a] < 0 ? 1 : 0;
-            nearIndex[a] = (3 * side + a) * 2;
-            farIndex[a] = (3 * (1 - side) + a) * 2;
+            const double inv = 1 / direction[a];
+            const int side = inv < 0 ? 1 : 0;
+            nearIndex[a] = (3 * side + a) * 4;
+            farIndex[a] = (3 * (1 - side) + a) * 4;
+            const double shift = side ? -slack : slack;
+            nearOrigin[a] = everyBox ? 0.0f : static_cast<float>(origin[a] + shift);
+            farOrigin[a] = everyBox ? 0.0f : static_cast<float>(origin[a] - shift);
+            inverse[a] = everyBox ? 0.0f : static_cast<float>(inv);
 #if defined(__SSE2__)
-            origin2[a] = _mm_set1_pd(o[a]);
-            inverse2[a] = _mm_set1_pd(inverse[a]);
+            nearOrigin4[a] = _mm_set1_ps(nearOrigin[a]);
+            farOrigin4[a] = _mm_set1_ps(farOrigin[a]);
+            inverse4[a] = _mm_set1_ps(inverse[a]);
 #endif
         }
     }
 
-    // Which of the node's two child boxes the ray meets at some 0 <= t <= tMax
-    // (bit k for child k), and from which t. A NaN slab (the origin on a face
-    // the ray runs along) narrows nothing.
-    int enters(const Node& node, double tMax, double tNear[2]) const {
-        const double* bound = &node.bound[0][0][0];
+    // Which of the node's child boxes the ray meets at some 0 <= t <= tMax
+    // (bit k for child k), and from which t at the latest. A NaN slab (the
+    // origin on a face the ray runs along) narrows nothing.
+    int enters(const WideNode& node, float tMax, float tNear[4]) const {
+        const float* bound = &node.bound[0][0][0];
 #if defined(__SSE2__)
-        __m128d lo = _mm_setzero_pd(), hi = _mm_set1_pd(tMax);
+        __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(tMax);
         for (int a = 0; a < 3; ++a) {
-            const __m128d t0 =
-                _mm_mul_pd(_mm_sub_pd(_mm_load_pd(bound + nearIndex[a]), origin2[a]), inverse2[a]);
-            const __m128d t1 =
-                _mm_mul_pd(_mm_sub_pd(_mm_load_pd(bound + farIndex[a]), origin2[a]), inverse2[a]);
-            // maxpd and minpd return their second operand when the first is NaN.
-            lo = _mm_max_pd(t0, lo);
-            hi = _mm_min_pd(t1, hi);
+            const __m128 t0 =
+                _mm_mul_ps(_mm_sub_ps(_mm_load_ps(bound + nearIndex[a]), nearOrigin4[a]), inverse4[a]);
+            const __m128 t1 =
+                _mm_mul_ps(_mm_sub_ps(_mm_load_ps(bound + farIndex[a]), farOrigin4[a]), inverse4[a]);
+            // maxps and minps return their second operand when the first is NaN.
+            lo = _mm_max_ps(t0, lo);
+            hi = _mm_min_ps(t1, hi);
         }
-        _mm_storeu_pd(tNear, lo);
-        return _mm_movemask_pd(_mm_cmple_pd(lo, hi)) & static_cast<int>(node.present);
+        _mm_storeu_ps(tNear, lo);
+        return _mm_movemask_ps(_mm_cmple_ps(lo, hi)) & static_cast<int>(node.present);
 #else
         int mask = 0;
-        for (int k = 0; k < 2; ++k) {
-            double lo = 0, hi = tMax;
+        for (int k = 0; k < 4; ++k) {
+            float lo = 0, hi = tMax;
             for (int a = 0; a < 3; ++a) {
-                const double t0 = (bound[nearIndex[a] + k] - o[a]) * inverse[a];
-                const double t1 = (bound[farIndex[a] + k] - o[a]) * inverse[a];
+                const float t0 = (bound[nearIndex[a] + k] - nearOrigin[a]) * inverse[a];
+                const float t1 = (bound[farIndex[a] + k] - farOrigin[a]) * inverse[a];
                 if (t0 > lo) lo = t0;
                 if (t1 < hi) hi = t1;
             }
@@ -258,6 +300,58 @@ void Bvh::clear() {
     objects.clear();
     boundedCount = 0;
     treeDepth = 0;
+    extent = 0;
+}
+
+std::uint32_t Bvh::widen(const std::vector<Node>& binary, std::uint32_t index, int level) {
+    treeDepth = std::max(treeDepth, level);
+    struct Slot {
+        std::uint32_t child;
+        Box box;
+    };
+    Slot slots[4];
+    int count = 0;
+    auto take = [&](const Node& node, int k, int at) {
+        Box b;
+        for (int a = 0; a < 3; ++a) {
+            b.min[a] = node.bound[0][a][k];
+            b.max[a] = node.bound[1][a][k];
+        }
+        slots[at] = {node.child[k], b};
+    };
+    for (int k = 0; k < 2; ++k)
+        if (binary[index].present & (1 << k)) take(binary[index], k, count++);
+    // Open the widest inner child in place until four are gathered.
+    while (count < 4) {
+        int open = -1;
+        for (int i = 0; i < count; ++i)
+            if (!(slots[i].child & kObject) &&
+                (open < 0 || halfArea(slots[i].box) > halfArea(slots[open].box)))
+                open = i;
+        if (open < 0) break;
+        const Node& inner = binary[slots[open].child];
+        take(inner, 0, open);
+        take(inner, 1, count++);
+    }
+    const auto self = static_cast<std::uint32_t>(nodes.size());
+    nodes.emplace_back();
+    for (int k = 0; k < 4; ++k)
+        for (int a = 0; a < 3; ++a) {
+            nodes[self].bound[0][a][k] = HUGE_VALF;
+            nodes[self].bound[1][a][k] = -HUGE_VALF;
+        }
+    for (int k = 0; k < count; ++k) {
+        const std::uint32_t child =
+            slots[k].child & kObject ? slots[k].child : widen(binary, slots[k].child, level + 1);
+        WideNode& node = nodes[self];
+        for (int a = 0; a < 3; ++a) {
+            node.bound[0][a][k] = roundDown(slots[k].box.min[a]);
+            node.bound[1][a][k] = roundUp(slots[k].box.max[a]);
+        }
+        node.child[k] = child;
+        node.present |= 1 << k;
+    }
+    return self;
 }
 
 void Bvh::build(const Subgraph& flattened) {
@@ -276,6 +370,7 @@ void Bvh::build(const Subgraph& flattened) {
         for (int r = 0; r < 3; ++r)
             for (int k = 0; k < 4; ++k) o.inverse[4 * r + k] = m(r, k);
         o.affine = affine(m);
+        o.worldAffine = affine(node->transform.matrix());
         o.shape = node->object->shape;
         o.node = node;
         o.order = static_cast<std::uint32_t>(i);
@@ -313,15 +408,21 @@ void Bvh::build(const Subgraph& flattened) {
     }
 
     if (!items.empty()) {
-        nodes.reserve(items.size());
-        Build build{items, nodes};
+        for (const Item& item : items)
+            for (int a = 0; a < 3; ++a)
+                extent = std::max({extent, std::fabs(item.box.min[a]), std::fabs(item.box.max[a])});
+        // Split by twos, then gather up to four children into each node that rays walk.
+        std::vector<Node> binary;
+        binary.reserve(items.size());
+        Build build{items, binary};
         const Build::Child root = build.subtree(0, items.size(), 1);
         if (root.leaf) {
             // One object: a root whose second child is absent.
-            nodes.emplace_back();
-            Build::set(nodes[0], 0, root);
+            binary.emplace_back();
+            Build::set(binary[0], 0, root);
         }
-        treeDepth = build.depth;
+        nodes.reserve(binary.size() / 2 + 1);
+        widen(binary, 0, 1);
     }
     objects.reserve(all.size());
     for (const Item& item : items) objects.push_back(all[item.object]);
@@ -329,64 +430,89 @@ void Bvh::build(const Subgraph& flattened) {
     objects.insert(objects.end(), unbounded.begin(), unbounded.end());
 }
 
-bool Bvh::candidate(const Object& object, const Ray& ray, double& t, int& piece) const {
+void Bvh::toObject(const Object& object, const Point3& origin, const Vector3& direction, Point3& o,
+                   Vector3& d) {
     if (!object.affine) {
         const Matrix4& m = object.node->transform.inverse();
-        return object.shape->nearestCandidate(m * ray.origin, m * ray.direction, t, piece);
+        o = m * origin;
+        d = m * direction;
+        return;
     }
     // Matrix4's products in the same order; with w exactly 1 its divide changes nothing.
     const double* m = object.inverse;
-    const double x = ray.origin.x, y = ray.origin.y, z = ray.origin.z;
-    const double dx = ray.direction.x, dy = ray.direction.y, dz = ray.direction.z;
-    const Point3 o(m[0] * x + m[1] * y + m[2] * z + m[3], m[4] * x + m[5] * y + m[6] * z + m[7],
-                   m[8] * x + m[9] * y + m[10] * z + m[11]);
-    const Vector3 d(m[0] * dx + m[1] * dy + m[2] * dz, m[4] * dx + m[5] * dy + m[6] * dz,
-                    m[8] * dx + m[9] * dy + m[10] * dz);
+    const double x = origin.x, y = origin.y, z = origin.z;
+    const double dx = direction.x, dy = direction.y, dz = direction.z;
+    o = Point3(m[0] * x + m[1] * y + m[2] * z + m[3], m[4] * x + m[5] * y + m[6] * z + m[7],
+               m[8] * x + m[9] * y + m[10] * z + m[11]);
+    d = Vector3(m[0] * dx + m[1] * dy + m[2] * dz, m[4] * dx + m[5] * dy + m[6] * dz,
+                m[8] * dx + m[9] * dy + m[10] * dz);
+}
+
+bool Bvh::candidate(const Object& object, const Ray& ray, double& t, int& piece) const {
+    Point3 o;
+    Vector3 d;
+    toObject(object, ray.origin, ray.direction, o, d);
     return object.shape->nearestCandidate(o, d, t, piece);
 }
 
-template <typename Visit>
+template <bool nearestFirst, typename Visit>
 void Bvh::walk(const Ray& ray, const double& limit, Visit visit) const {
     if (nodes.empty()) return;
     // Subtrees and objects the ray meets, waiting with their entry distance
-    // while a nearer one is searched.
+    // while a nearer one is searched; the nearest waits on top.
     struct Pending {
         std::uint32_t child;
-        double t;
+        float t;
     };
     Pending stack[kStackSize];
     int top = 0;
     std::uint32_t next = 0;
+    float tMax = roundUp(limit);
     for (;;) {
         if (next & kObject) {
             if (visit(objects[next & ~kObject])) return;
+            tMax = roundUp(limit);
         } else {
-            const Node& node = nodes[next];
-            double t[2];
-            const int hit = ray.enters(node, limit, t);
-            if (hit == 3) {
-                const int k = t[1] < t[0] ? 1 : 0;
-                stack[top++] = {node.child[1 - k], t[1 - k]};
-                next = node.child[k];
-                continue;
-            }
+            const WideNode& node = nodes[next];
+            float t[4];
+            int hit = ray.enters(node, tMax, t);
             if (hit) {
-                next = node.child[hit >> 1];
+                int k = __builtin_ctz(static_cast<unsigned>(hit));
+                hit &= hit - 1;
+                if (!hit) {
+                    next = node.child[k];
+                    continue;
+                }
+                const int base = top;
+                stack[top++] = {node.child[k], t[k]};
+                do {
+                    k = __builtin_ctz(static_cast<unsigned>(hit));
+                    hit &= hit - 1;
+                    int j = top++;
+                    if (nearestFirst)
+                        for (; j > base && stack[j - 1].t < t[k]; --j) stack[j] = stack[j - 1];
+                    stack[j] = {node.child[k], t[k]};
+                } while (hit);
+                next = stack[--top].child;
                 continue;
             }
         }
-        do {
+        // The next waiting entry that still begins before the nearest hit so far.
+        for (;;) {
             if (top == 0) return;
-            --top;
-        } while (stack[top].t > limit);
-        next = stack[top].child;
+            const Pending& waiting = stack[--top];
+            if (waiting.t <= tMax) {
+                next = waiting.child;
+                break;
+            }
+        }
     }
 }
 
 SceneHit Bvh::intersect(const Point3& origin, const Vector3& direction) const {
     // A non-finite origin becomes NaN in object space, where no primitive is hit.
     if (objects.empty() || !finite(origin)) return SceneHit();
-    const Ray ray(origin, direction);
+    const Ray ray(origin, direction, extent);
     const Object* winner = nullptr;
     double bestT = SceneHit().t;
     int bestPiece = 0;
@@ -401,21 +527,33 @@ SceneHit Bvh::intersect(const Point3& origin, const Vector3& direction) const {
         }
         return false;
     };
-    walk(ray, bestT, consider);
+    walk<true>(ray, bestT, consider);
     for (std::size_t i = boundedCount; i < objects.size(); ++i) consider(objects[i]);
 
     if (!winner) return SceneHit();
-    const Matrix4& m = winner->node->transform.inverse();
-    const HitRecord hit = winner->shape->candidateRecord(m * origin, m * direction, bestT, bestPiece);
+    Point3 o;
+    Vector3 d;
+    toObject(*winner, origin, direction, o, d);
+    const HitRecord hit = winner->shape->candidateRecord(o, d, bestT, bestPiece);
     const TransNode& node = *winner->node;
-    return SceneHit(HitRecord(hit.t, hit.u, hit.v, node.transform.matrix() * hit.point,
-                              node.transform.normalMatrix() * hit.normal),
+    Point3 world;
+    if (winner->worldAffine && finite(hit.point)) {
+        // Matrix4's product in the same order; w comes out exactly 1, so its divide changes nothing.
+        const Matrix4& m = node.transform.matrix();
+        const double x = hit.point.x, y = hit.point.y, z = hit.point.z;
+        world = Point3(m(0, 0) * x + m(0, 1) * y + m(0, 2) * z + m(0, 3),
+                       m(1, 0) * x + m(1, 1) * y + m(1, 2) * z + m(1, 3),
+                       m(2, 0) * x + m(2, 1) * y + m(2, 2) * z + m(2, 3));
+    } else {
+        world = node.transform.matrix() * hit.point;
+    }
+    return SceneHit(HitRecord(hit.t, hit.u, hit.v, world, node.transform.normalMatrix() * hit.normal),
                     winner->node);
 }
 
 bool Bvh::occluded(const Point3& origin, const Vector3& direction, double maxT) const {
     if (objects.empty() || !finite(origin)) return false;
-    const Ray ray(origin, direction);
+    const Ray ray(origin, direction, extent);
     bool blocked = false;
     auto blocks = [&](const Object& object) {
         double t;
@@ -423,7 +561,7 @@ bool Bvh::occluded(const Point3& origin, const Vector3& direction, double maxT) 
         blocked = candidate(object, ray, t, piece) && t > 1e-5 && t < maxT;
         return blocked;
     };
-    walk(ray, maxT, blocks);
+    walk<false>(ray, maxT, blocks);
     for (std::size_t i = boundedCount; i < objects.size() && !blocked; ++i) blocks(objects[i]);
     return blocked;
 }

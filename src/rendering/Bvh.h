@@ -41,35 +41,52 @@ public:
 
 private:
     struct Object {
-        // The top three rows of the node's Minv, row-major: the whole inverse
+        // The top three rows of the node's inverse, row-major: the whole inverse
         // when its last row is (0 0 0 1), which `affine` says.
         double inverse[12];
         const Shape* shape;
         TransNode* node;
         std::uint32_t order;  // position in the flattened list
         bool affine;
+        bool worldAffine;  // the same of the node's M
     };
-    // Two children, each an object or another node, with their boxes laid
-    // out so that one vector operation tests both: bound[0] the lows and
-    // bound[1] the highs, [axis][child].
-    struct alignas(16) Node {
+    // Two children, each an object or another node, as the build makes them:
+    // bound[0] the lows and bound[1] the highs, [axis][child].
+    struct Node {
         double bound[2][3][2];
         std::uint32_t child[2];    // index into objects or nodes
-        std::uint8_t leaves = 0;   // bit k: child k is an object
+        std::uint8_t present = 0;  // bit k: child k exists
+    };
+    // What rays walk: up to four children, each an object or another wide
+    // node, with single-precision boxes rounded outward so that one vector
+    // operation per slab tests all four; bound[0] the lows and bound[1] the
+    // highs, [axis][child].
+    struct alignas(64) WideNode {
+        float bound[2][3][4];
+        std::uint32_t child[4];    // index into objects or wide nodes
         std::uint8_t present = 0;  // bit k: child k exists
     };
     struct Build;
     struct Ray;
 
+    // The ray in the object's own space, as the inverse's products give it.
+    static void toObject(const Object& object, const Point3& origin, const Vector3& direction, Point3& o,
+                         Vector3& d);
     bool candidate(const Object& object, const Ray& ray, double& t, int& piece) const;
     // Calls visit(object) for the objects whose boxes the ray meets before
-    // limit, nearer boxes first, until visit returns true. Visit may lower limit.
-    template <typename Visit>
+    // limit, until visit returns true; nearer boxes first when nearestFirst
+    // (a shadow ray takes any blocker). Visit may lower limit.
+    template <bool nearestFirst, typename Visit>
     void walk(const Ray& ray, const double& limit, Visit visit) const;
 
-    std::vector<Node> nodes;
+    std::uint32_t widen(const std::vector<Node>& binary, std::uint32_t index, int level);
+
+    std::vector<WideNode> nodes;
     // Objects in leaf order, then those with a box that is not finite, which every ray tests.
     std::vector<Object> objects;
     std::size_t boundedCount = 0;
     int treeDepth = 0;
+    // The largest coordinate of any box: rays widen the float tests by a
+    // fraction of it to cover the rounding of their origin.
+    double extent = 0;
 };

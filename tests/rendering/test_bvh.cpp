@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -160,6 +161,44 @@ TEST(Bvh, NearestHitAndShadowTestMatchTestingEveryNode) {
     }
     EXPECT_GT(hits, 3000);
     EXPECT_GT(ties, 100);  // the later copies lost their ties
+}
+
+// The boxes are tested in single precision: scenes far smaller or larger than
+// one unit, down to float's subnormals and past its range, keep every hit.
+TEST(Bvh, ScenesOfEverySizeFindTheHitsOfTestingEveryNode) {
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<double> pos(-2, 2), size(0.2, 1);
+    const char* types[] = {"cube", "sphere", "cylinder", "cone"};
+    for (double unit : {1e-44, 1e-40, 1e-30, 1e30, 1e40}) {
+        auto number = [](double v) {
+            char text[40];
+            std::snprintf(text, sizeof text, "%.17g", v);
+            return std::string(text);
+        };
+        std::string text = "mastersubgraph root [ ";
+        for (int i = 0; i < 24; ++i) {
+            text += "trans [ translate " + number(pos(gen) * unit) + " " + number(pos(gen) * unit) + " " +
+                    number(pos(gen) * unit) + " scale " + number(size(gen) * unit) + " " +
+                    number(size(gen) * unit) + " " + number(size(gen) * unit) + " object " + types[i % 4] +
+                    " [ ] ] ";
+        }
+        Scene scene;
+        loadSceneText(scene, "sized", text + "]");
+        const Subgraph& root = *scene.findSubgraph("root");
+        Bvh bvh;
+        bvh.build(root);
+        int hits = 0;
+        for (int i = 0; i < 2000; ++i) {
+            // Directions as long as the scene is wide, so that hits lie beyond t = 1e-5.
+            const Point3 o(pos(gen) * 2 * unit, pos(gen) * 2 * unit, pos(gen) * 2 * unit);
+            const Vector3 d = Point3(pos(gen) * unit, pos(gen) * unit, pos(gen) * unit) - o;
+            const SceneHit expected = bruteForce(root, o, d);
+            ASSERT_EQ(bvh.intersect(o, d).node, expected.node) << unit << " " << i;
+            ASSERT_EQ(bvh.occluded(o, d, 1e40), expected.isHit()) << unit << " " << i;
+            hits += expected.isHit();
+        }
+        EXPECT_GT(hits, 500) << unit;
+    }
 }
 
 TEST(Bvh, DegenerateScenesStayShallowAndFindTheirHits) {
