@@ -11,11 +11,13 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "ui/ImageIO.h"
 #include "brush/BmpWriter.h"
+#include "cli/Merge.h"
 #include "rendering/Render.h"
 #include "scene/Scene.h"
 #include "shapes/Cow.h"
@@ -84,6 +86,18 @@ inline void cowInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = writeScratch("cow.raw", data, size);
     const Cow cow(path.c_str());
     (void)cow;
+}
+
+// A band part of `lab-render merge`, merged on its own: its header and pixels read
+// as a whole picture when it claims to be band 0 of 1.
+inline void partInput(const std::uint8_t* data, std::size_t size) {
+    const std::string path = writeScratch("part.ppm", data, size);
+    int width = 0, height = 0;
+    std::vector<unsigned char> picture;
+    std::string error;
+    if (mergeParts({path}, width, height, picture, error) &&
+        picture.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3)
+        std::abort();
 }
 
 // First byte picks the reader (".bmp", ".jpg", ".png"), the rest is the file.

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the fuzzers' seed corpus from the sample data: make_seeds.py DATA_DIR OUT_DIR.
 
-Writes OUT_DIR/<target>/ for the targets scene, cow, image and bmp_roundtrip,
+Writes OUT_DIR/<target>/ for the targets scene, cow, image, bmp_roundtrip and part,
 in the input layout each target expects (see FuzzEntries.h). Besides the sample
 files it adds truncated copies and copies whose headers lie about the size."""
 import os
@@ -171,6 +171,16 @@ def main():
         write(os.path.join(out_dir, "image"), name, tag + data)
         for kind, variant in lying_variants(ext, data).items():
             write(os.path.join(out_dir, "image"), name + "." + kind, tag + variant)
+
+    # Band parts of lab-render merge: a whole picture as band 0 of 1, a lower band,
+    # and one cut short.
+    def part(k, n, w, h, rows):
+        head = b"P6\n# lab-render band %d/%d of %dx%d: ray, scene 00000000000000aa\n%d %d\n255\n" % (
+            k, n, w, h, w, rows)
+        return head + bytes((i * 37) % 256 for i in range(w * rows * 3))
+    write(os.path.join(out_dir, "part"), "whole", part(0, 1, 3, 2, 2))
+    write(os.path.join(out_dir, "part"), "band", part(1, 2, 4, 5, 3))
+    write(os.path.join(out_dir, "part"), "short", part(0, 1, 3, 2, 2)[:-4])
 
     # Width byte, height byte, then pixel bytes.
     write(os.path.join(out_dir, "bmp_roundtrip"), "one", bytes([0, 0, 255, 0, 0]))

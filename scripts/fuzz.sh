@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The short fuzz run of the test command: builds the libFuzzer targets in
 # build-fuzz/ with clang and runs each one for FUZZ_SECONDS (default 45) seconds,
-# all four at once. Seeds come from the sample data, and fuzz/regression/ holds
+# all at once. Seeds come from the sample data, and fuzz/regression/ holds
 # every input that once broke a reader. Fails when any target finds a crash,
 # leak, timeout or undefined behaviour; the input is left in
 # build-fuzz/artifacts/<target>/. Longer runs: FUZZ_SECONDS=3600 scripts/fuzz.sh
@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 seconds=${FUZZ_SECONDS:-45}
-targets=(scene cow image bmp_roundtrip)
+targets=(scene cow image bmp_roundtrip part)
 
 cmake -S . -B build-fuzz -DLAB_FUZZ=ON -DLAB_TESTS=OFF -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
