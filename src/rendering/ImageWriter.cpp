@@ -100,6 +100,11 @@ std::vector<unsigned char> encodePng(int width, int height, const std::vector<un
         return {};
     }
     png_set_write_fn(png, &out, pngAppend, pngFlush);
+    // The encoder runs on one thread after the render: a fast zlib level with
+    // the Up filter keeps it a small share of a whole run; files come out about a
+    // fifth larger than at the default level, with the same pixels.
+    png_set_compression_level(png, 2);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
