@@ -56,6 +56,23 @@ wait_dialog() {  # wait_dialog TITLE: mapped, drawn, and the pointer resting on 
   xdotool mousemove --window "$(window_id "$1")" 60 5
 }
 wait_window_gone() { wait_until "${2:-20}" bash -c "! xdotool search --onlyvisible --name '^$1\$' >/dev/null 2>&1" || fail "window '$1' still shown"; }
+# Top-level windows shown now, menus and tooltips included.
+visible_windows() { xdotool search --onlyvisible --maxdepth 1 --class '' 2>/dev/null | wc -l; }
+# Tooltips are windows too: with the mouse parked off every window none is shown, and the
+# count, once two reads agree, is that of the lasting windows.
+settled_windows() {
+  local a b
+  xdotool mousemove 5 1015
+  a=$(visible_windows)
+  for _ in $(seq 1 50); do
+    sleep 0.2
+    b=$(visible_windows)
+    [ "$a" = "$b" ] && { echo "$a"; return; }
+    a=$b
+  done
+  echo "$a"
+}
+more_windows_than() { [ "$(visible_windows)" -gt "$1" ]; }
 
 # e2e_start BINARY: starts the lab with its main window moved aside, in a scratch
 # copy of the run layout: RUN_DIR (the working folder) beside DATA_DIR (a copy of

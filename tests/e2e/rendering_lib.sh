@@ -42,22 +42,6 @@ load_scene() {  # load_scene: the chooser's remembered name, at first the sample
   click_in "Rendering UI" 55 17
   choose_file "Scene name."
 }
-visible_windows() { xdotool search --onlyvisible --maxdepth 1 --class '' 2>/dev/null | wc -l; }
-# Tooltips are windows too: with the mouse parked off every window none is shown, and the
-# count, once two reads agree, is that of the lasting windows.
-settled_windows() {
-  local a b
-  xdotool mousemove 5 1015
-  a=$(visible_windows)
-  for _ in $(seq 1 50); do
-    sleep 0.2
-    b=$(visible_windows)
-    [ "$a" = "$b" ] && { echo "$a"; return; }
-    a=$b
-  done
-  echo "$a"
-}
-more_windows_than() { [ "$(visible_windows)" -gt "$1" ]; }
 no_more_windows_than() { [ "$(visible_windows)" -le "$1" ]; }
 choose_type() {  # choose_type INDEX: 0 Scanline, 1 Ray trace, 2 Path trace
   local before i

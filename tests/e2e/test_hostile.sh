@@ -28,22 +28,6 @@ type_in() {
   xdotool type -- "$4"
   xdotool key Tab
 }
-visible_windows() { xdotool search --onlyvisible --maxdepth 1 --class '' 2>/dev/null | wc -l; }
-# Tooltips are windows too: with the mouse parked off every window none is shown, and the
-# count, once two reads agree, is that of the lasting windows.
-settled_windows() {
-  local a b
-  xdotool mousemove 5 1015
-  a=$(visible_windows)
-  for _ in $(seq 1 50); do
-    sleep 0.2
-    b=$(visible_windows)
-    [ "$a" = "$b" ] && { echo "$a"; return; }
-    a=$b
-  done
-  echo "$a"
-}
-more_windows_than() { [ "$(visible_windows)" -gt "$1" ]; }
 at_most_windows() { [ "$(visible_windows)" -le "$1" ]; }
 # choose WINDOW X Y INDEX: picks item INDEX (from 0) of the Fl_Choice at (X, Y).
 choose() {

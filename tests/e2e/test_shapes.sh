@@ -4,8 +4,6 @@ source "$(dirname "$0")/lib.sh"
 e2e_start "$1"
 lab Shapes
 
-visible_windows() { xdotool search --onlyvisible --maxdepth 1 --class '' 2>/dev/null | wc -l; }
-more_windows_than() { [ "$(visible_windows)" -gt "$1" ]; }
 # choose X Y INDEX: opens the Fl_Choice at (X, Y) of "Shapes UI" and picks item INDEX (from 0).
 choose() {
   local before i
