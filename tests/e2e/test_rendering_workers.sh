@@ -5,6 +5,10 @@
 # progress kept and said; closing every window during a render ends the program.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/rendering_lib.sh"
+# Two workers: the checks below need the render still running, and on a machine of many
+# cores all of them would finish it in seconds while the screenshots and ImageMagick
+# of the checks compete with them; two still trace side by side.
+export LAB_RENDER_THREADS=2
 e2e_start "$1"
 # The sample room in place of the chooser's first offer.
 SCENE="$DATA_DIR/scenes/quillon.sc"
@@ -18,8 +22,8 @@ set_size 720 560
 start_button
 wait_status "Starting rendering$(seed_note 1)" 20
 
-# The Lab menu opens and switches modes long before the render could end (most of a
-# minute on eight idle cores at this size), however busy the workers keep the machine.
+# The Lab menu opens and switches modes long before the render could end (over a minute
+# with two workers at this size), however busy the workers keep the machine.
 before=$(settled_windows)
 click_main 80 17
 wait_until 15 more_windows_than "$before" || fail "the Lab menu did not open during the render"
