@@ -166,6 +166,29 @@ pixel() { convert "$3" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.
 # canvas_pixel X Y FILE: the same for a canvas point (y from the canvas top).
 canvas_pixel() { pixel $((MAIN_X + 5 + $1)) $((MAIN_Y + 35 + $2)) "$3"; }
 
+# load_remembered_scene WINDOW X: "Load scene" at (X, 17) of a scene mode's window, then
+# the chooser's remembered name (at first the sample quillon.sc).
+load_remembered_scene() {
+  click_in "$1" "$2" 17
+  wait_dialog "Scene name."
+  xdotool key Return
+  wait_window_gone "Scene name."
+}
+
+# field_text WINDOW X Y: the text of a control window's field, selected, copied and read back.
+field_text() {
+  click_in "$1" "$2" "$3"
+  xdotool key ctrl+a ctrl+c
+  clipboard
+}
+
+# Pictures the checks read stay in this run's scratch folder: a run of a script
+# elsewhere in the same tree shares $E2E_OUT.
+grab() { import -window root "$SCRATCH/$1.png"; }
+shot_pixel() { grab poll && canvas_pixel "$1" "$2" "$SCRATCH/poll.png"; }
+pixel_is() { [ "$(shot_pixel "$1" "$2")" = "$3" ]; }
+pixel_is_not() { [ "$(shot_pixel "$1" "$2")" != "$3" ]; }
+
 wait_output() { wait_until "${2:-20}" grep -q -- "$1" "$E2E_OUT/stdout.log" || fail "output never showed '$1'"; }
 wait_file() { wait_until "${2:-20}" test -s "$1" || fail "file $1 never written"; }
 

@@ -92,12 +92,7 @@ tail -n 1 "$REPORT" | grep -q '^-2147482011 Sphere' || fail "last line: $(tail -
 lab Rendering
 # The chooser offers the sample scene's name: each scene below is written there.
 SCENE="$DATA_DIR/scenes/quillon.sc"
-load_scene() {
-  click_in "Rendering UI" 55 17
-  wait_dialog "Scene name."
-  xdotool key Return
-  wait_window_gone "Scene name."
-}
+load_scene() { load_remembered_scene "Rendering UI" 55; }
 start_button() { click_in "Rendering UI" 55 47; }
 set_size() {
   type_in "Rendering UI" 60 197 "$1"

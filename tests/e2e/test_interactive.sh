@@ -16,19 +16,9 @@ mastersubgraph root [
 EOF
 BACKGROUND="51,51,102"
 
-status_text() {
-  click_in "Interactive UI" 150 140
-  xdotool key ctrl+a ctrl+c
-  clipboard
-}
+status_text() { field_text "Interactive UI" 150 140; }
 status_is() { [ "$(status_text)" = "$1" ]; }
 
-# Pictures the checks read stay in this run's scratch folder: a run of this script
-# elsewhere in the same tree shares $E2E_OUT.
-grab() { import -window root "$SCRATCH/$1.png"; }
-shot_pixel() { grab poll && canvas_pixel "$1" "$2" "$SCRATCH/poll.png"; }
-pixel_is() { [ "$(shot_pixel "$1" "$2")" = "$3" ]; }
-pixel_is_not() { [ "$(shot_pixel "$1" "$2")" != "$3" ]; }
 is_red() {
   local rgb
   rgb=$(shot_pixel "$1" "$2")
@@ -49,10 +39,7 @@ is_grey() {
 }
 
 lab Interactive
-click_in "Interactive UI" 50 17
-wait_dialog "Scene name\\?"
-xdotool key Return
-wait_window_gone "Scene name\\?"
+load_remembered_scene "Interactive UI" 50
 expected="Scene file: \"$SCENE\" loaded succesfully."
 wait_until 10 status_is "$expected" || fail "status is '$(status_text)', not '$expected'"
 

@@ -6,16 +6,8 @@ source "$(dirname "$0")/lib.sh"
 e2e_start "$1"
 SCENE="$DATA_DIR/scenes/quillon.sc"
 
-status_text() {
-  click_in "Sceneview UI" 150 110
-  xdotool key ctrl+a ctrl+c
-  clipboard
-}
+status_text() { field_text "Sceneview UI" 150 110; }
 status_is() { [ "$(status_text)" = "$1" ]; }
-grab() { import -window root "$SCRATCH/$1.png"; }
-shot_pixel() { grab poll && canvas_pixel "$1" "$2" "$SCRATCH/poll.png"; }
-pixel_is() { [ "$(shot_pixel "$1" "$2")" = "$3" ]; }
-pixel_is_not() { [ "$(shot_pixel "$1" "$2")" != "$3" ]; }
 reload_button() { click_in "Sceneview UI" 37 42; }
 auto_reload_box() { click_in "Sceneview UI" 87 42; }
 
@@ -32,10 +24,7 @@ EOF2
 
 lab Sceneview
 scene "1 0 0" 5
-click_in "Sceneview UI" 50 17
-wait_dialog "Scene name\\?"
-xdotool key Return
-wait_window_gone "Scene name\\?"
+load_remembered_scene "Sceneview UI" 50
 wait_until 10 pixel_is 5 5 "255,0,0" || fail "scene not loaded"
 pixel_is 550 300 "255,0,0" || fail "sphere larger than expected"
 

@@ -5,28 +5,11 @@ source "$(dirname "$0")/lib.sh"
 e2e_start "$1"
 SCENE="$DATA_DIR/scenes/quillon.sc"
 
-# load_default: "Load scene", then the chooser's default name (the last one chosen).
-load_default() {
-  click_in "Sceneview UI" 50 17
-  wait_dialog "Scene name\\?"
-  xdotool key Return
-  wait_window_gone "Scene name\\?"
-}
+load_default() { load_remembered_scene "Sceneview UI" 50; }
 
-# The status text, selected and copied to the clipboard, then read back.
-status_text() {
-  click_in "Sceneview UI" 150 110
-  xdotool key ctrl+a ctrl+c
-  clipboard
-}
+status_text() { field_text "Sceneview UI" 150 110; }
 status_is() { [ "$(status_text)" = "$1" ]; }
 
-# Pictures the checks read stay in this run's scratch folder: a run of this script
-# elsewhere in the same tree shares $E2E_OUT.
-grab() { import -window root "$SCRATCH/$1.png"; }
-shot_pixel() { grab poll && canvas_pixel "$1" "$2" "$SCRATCH/poll.png"; }
-pixel_is() { [ "$(shot_pixel "$1" "$2")" = "$3" ]; }
-pixel_is_not() { [ "$(shot_pixel "$1" "$2")" != "$3" ]; }
 canvas_crop() { grab "$1" && convert "$SCRATCH/$1.png" -crop "800x600+$((MAIN_X + 5))+$((MAIN_Y + 35))" "$SCRATCH/$1-canvas.png"; }
 
 lab Sceneview
