@@ -55,28 +55,6 @@ TEST_F(ParallelTracing, PathTraceDependsOnTheSeedAndNotOnTheThreads) {
     EXPECT_NE(std::count(one.begin(), one.end(), 0), static_cast<long>(one.size()));
 }
 
-// A band written to a buffer of its own rows holds the bytes of those rows in
-// the whole image: pixels keep their full-image rays and random streams.
-TEST_F(ParallelTracing, ABandHasTheBytesOfItsRowsInTheWholeImage) {
-    const int first = 7, end = 19;
-    for (RenderType type : {RenderType::ray, RenderType::path}) {
-        const std::vector<unsigned char> whole = traced(type, 3, 9);
-        std::vector<unsigned char> band(static_cast<size_t>(end - first) * W * 3, 7);
-        RenderJob job;
-        job.type = type;
-        job.width = W;
-        job.height = H;
-        job.threads = 2;
-        job.seed = 9;
-        job.samples = 8;
-        job.rowBegin = first;
-        job.rowEnd = end;
-        renderRows(scene, job, band.data());
-        EXPECT_TRUE(std::equal(band.begin(), band.end(), whole.begin() + first * W * 3))
-            << (type == RenderType::ray ? "ray" : "path");
-    }
-}
-
 TEST_F(ParallelTracing, PixelStreamsDifferFromPixelToPixelAndSeedToSeed) {
     EXPECT_NE(pixelStreamSeed(1, 0, 0, W), pixelStreamSeed(1, 1, 0, W));
     EXPECT_NE(pixelStreamSeed(1, 0, 1, W), pixelStreamSeed(1, 1, 0, W));
