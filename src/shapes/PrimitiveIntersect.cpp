@@ -129,24 +129,33 @@ HitRecord cubeRecord(const Point3& p, const Vector3& d, double t, int piece) {
     return HitRecord(t, u, v, hit, n);
 }
 
+// The side roots of a cylinder or cone that lie between its caps, as piece 0.
+void addSideRoots(Candidates& c, int n, const double* roots, const Point3& p, const Vector3& d) {
+    for (int i = 0; i < n; ++i) {
+        if (!(roots[i] > 0)) continue;
+        const Point3 hit = p + roots[i] * d;
+        if (-0.5 < hit.y && hit.y < 0.5) c.add(roots[i], 0);
+    }
+}
+
+// The disc of radius 0.5 in the plane at height y, as piece 1.
+void addCap(Candidates& c, double y, const Point3& p, const Vector3& d) {
+    const double t = (y - p.y) / d.y;
+    if (!(t > 0)) return;
+    const Point3 hit = p + t * d;
+    if (hit.x * hit.x + hit.z * hit.z <= 0.25) c.add(t, 1);
+}
+
 // Piece 0: the side; 1: a cap.
 Candidates cylinderCandidates(const Point3& p, const Vector3& d) {
     Candidates c;
     double roots[2];
     const int n = quadraticRoots(d.x * d.x + d.z * d.z, 2 * (p.x * d.x + p.z * d.z),
                                  p.x * p.x + p.z * p.z - 0.25, roots);
-    for (int i = 0; i < n; ++i) {
-        if (!(roots[i] > 0)) continue;
-        const Point3 hit = p + roots[i] * d;
-        if (-0.5 < hit.y && hit.y < 0.5) c.add(roots[i], 0);
-    }
+    addSideRoots(c, n, roots, p, d);
     if (d.y != 0) {
-        const double caps[2] = {(-0.5 - p.y) / d.y, (0.5 - p.y) / d.y};
-        for (double t : caps) {
-            if (!(t > 0)) continue;
-            const Point3 hit = p + t * d;
-            if (hit.x * hit.x + hit.z * hit.z <= 0.25) c.add(t, 1);
-        }
+        addCap(c, -0.5, p, d);
+        addCap(c, 0.5, p, d);
     }
     return c;
 }
@@ -170,18 +179,8 @@ Candidates coneCandidates(const Point3& p, const Vector3& d) {
     const int n =
         quadraticRoots(d.x * d.x + d.z * d.z - 0.25 * d.y * d.y, 2 * (p.x * d.x + p.z * d.z) + 0.5 * d.y * k,
                        p.x * p.x + p.z * p.z - 0.25 * k * k, roots);
-    for (int i = 0; i < n; ++i) {
-        if (!(roots[i] > 0)) continue;
-        const Point3 hit = p + roots[i] * d;
-        if (-0.5 < hit.y && hit.y < 0.5) c.add(roots[i], 0);
-    }
-    if (d.y != 0) {
-        const double t = -(p.y + 0.5) / d.y;
-        if (t > 0) {
-            const Point3 hit = p + t * d;
-            if (hit.x * hit.x + hit.z * hit.z <= 0.25) c.add(t, 1);
-        }
-    }
+    addSideRoots(c, n, roots, p, d);
+    if (d.y != 0) addCap(c, -0.5, p, d);
     return c;
 }
 
