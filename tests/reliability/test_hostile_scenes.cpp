@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ struct NumberCase {
     const char* what;
     const char* text;
 };
+
+// Test listings name the case, not its bytes.
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.what; }
 
 class HostileNumbers : public testing::TestWithParam<NumberCase> {};
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ std::vector<std::uint8_t> readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// Test listings name the case, not its bytes.
+void PrintTo(const Target& c, std::ostream* os) { *os << c.folder; }
 
 class RegressionCorpus : public testing::TestWithParam<Target> {};
 

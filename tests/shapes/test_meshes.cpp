@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "shapes/Cone.h"
@@ -41,6 +42,9 @@ struct CountCase {
     std::size_t triangles;
     bool perVertex;
 };
+
+// Test listings name the case, not its bytes.
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
 class TriangleCounts : public ::testing::TestWithParam<CountCase> {};
 

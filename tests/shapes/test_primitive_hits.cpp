@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ std::unique_ptr<Shape> make(char kind) {
             return std::make_unique<Cone>(3, 1);
     }
 }
+
+// Test listings name the case, not its bytes.
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
 
 class PrimitiveHits : public ::testing::TestWithParam<HitCase> {};
 
