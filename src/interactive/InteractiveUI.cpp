@@ -7,13 +7,6 @@
 #include "interactive/InteractivePanel.h"
 #include "scene/SceneLoadStatus.h"
 
-namespace {
-
-// Whether the last press was taken by this mode's IBar.
-bool ibarGrabbed = false;
-
-}  // namespace
-
 InteractiveUI::InteractiveUI() : ibar(scene.getCamera()) {
     widget.setPosition(Point3(0, 0, 0));
     widget.setSize(0.5);
@@ -64,6 +57,13 @@ void InteractiveUI::placeOnSelection() {
     ibar.setFocusPoint(p);
 }
 
+void InteractiveUI::dragWidget(int x, int y) {
+    const Matrix4 change = widget.drag(scene.getCamera(), x, y);
+    if (panel->followButton->value()) selection.transformSelected(change);
+    dragX = x;
+    dragY = y;
+}
+
 int InteractiveUI::handle(int event) {
     const int x = Fl::event_x();
     const int y = Fl::event_y();
@@ -82,6 +82,8 @@ int InteractiveUI::handle(int event) {
             ibarGrabbed = !pickGesture && ibarOn && ibar.press(x, y, shift);
             if (pickGesture) return 1;  // the pick happens on release
             if (!ibarGrabbed && widgetOn) widget.press(camera, x, y);
+            dragX = x;
+            dragY = y;
             return 1;
         case FL_DRAG:
             if (ibarGrabbed) {
@@ -89,10 +91,7 @@ int InteractiveUI::handle(int event) {
                 requestRedraw();
                 return 1;
             }
-            if (!pickGesture && widgetOn) {
-                const Matrix4 change = widget.drag(camera, x, y);
-                if (panel->followButton->value()) selection.transformSelected(change);
-            }
+            if (!pickGesture && widgetOn) dragWidget(x, y);
             requestRedraw();
             return 1;
         case FL_MOVE: {
@@ -105,7 +104,12 @@ int InteractiveUI::handle(int event) {
         case FL_RELEASE:
             if (ibarGrabbed && ibarOn) ibar.release(x, y, shift);
             if (!ibarGrabbed && !pickGesture) {
-                if (widgetOn) widget.release(camera, x, y);
+                if (widgetOn) {
+                    // A busy toolkit can hand over the last motion only with the release.
+                    if (widget.getDragPart() != InteractiveWidget::kNoPart && (x != dragX || y != dragY))
+                        dragWidget(x, y);
+                    widget.release(camera, x, y);
+                }
             } else if (pickGesture) {
                 if (selection.pickObject(scene, x, camera.getHeight() - 1 - y)) placeOnSelection();
             }

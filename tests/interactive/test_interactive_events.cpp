@@ -133,6 +133,39 @@ TEST_F(InteractiveEventsTest, CentreBallDragsMoveThePickedObjectOnlyWhileFollowi
     EXPECT_TRUE((sphere()->transform.matrix() * Point3(0, 0, 0)).approxEqual(moved + step, 1e-12));
 }
 
+// A busy toolkit may deliver the last motion only with the release: the drag
+// still ends where the button was let go.
+TEST_F(InteractiveEventsTest, AReleaseAwayFromTheLastMotionEndsTheDragThere) {
+    shiftClick(400, 300);
+    drag(400, 300, 500, 300);
+    const Matrix4 whole = sphere()->transform.matrix();
+    const Point3 widgetWhole = ui().widget.getCenter();
+
+    InteractivePanel other;
+    other.ui.resize(800, 600);
+    const std::string path = testing::TempDir() + "interactive_release.sc";
+    std::ofstream(path) << "camera [ eye 0 0 5 focus 0 0 0 up 0 1 0 angle 60 near-far 0.1 20 ]\n"
+                           "mastersubgraph root [ trans [ object sphere [ diffuse 0 0.5 0 ] ] ]\n";
+    other.ui.loadScene(path);
+    std::remove(path.c_str());
+    auto send = [&other](int event, int x, int y, int state) {
+        Fl::e_x = x;
+        Fl::e_y = y;
+        Fl::e_state = state;
+        Fl::e_keysym = FL_Button + 1;
+        return other.ui.handle(event);
+    };
+    send(FL_PUSH, 400, 300, FL_SHIFT | FL_BUTTON1);
+    send(FL_RELEASE, 400, 300, FL_SHIFT);
+    send(FL_PUSH, 400, 300, FL_BUTTON1);
+    send(FL_DRAG, 450, 300, FL_BUTTON1);
+    send(FL_RELEASE, 500, 300, 0);
+    EXPECT_TRUE(other.ui.widget.getCenter().approxEqual(widgetWhole, 1e-12));
+    const TransNode* moved = other.ui.scene.findSubgraph("root")->node(0);
+    for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(moved->transform.matrix()(r, k), whole(r, k), 1e-12);
+}
+
 TEST_F(InteractiveEventsTest, WithoutTheWidgetPickingStillWorks) {
     panel.widgetButton->value(0);
     shiftClick(400, 300);
