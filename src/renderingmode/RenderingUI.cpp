@@ -18,6 +18,10 @@
 
 namespace {
 
+// The Render Type choice lists the renderers in RenderType's order; -1 (no
+// render yet) is none of them.
+RenderType typeAt(int choice) { return static_cast<RenderType>(choice); }
+
 // Milliseconds of a monotonic clock, counted from its first reading.
 int millisecondClock() {
     using namespace std::chrono;
@@ -54,24 +58,33 @@ void RenderingUI::resize(int width, int height) {
 
 int RenderingUI::handle(int) { return 0; }
 
-RenderingUI::Picture* RenderingUI::pictureAt(int choice) {
-    return choice >= 0 && choice < static_cast<int>(pictures.size()) ? &pictures[static_cast<size_t>(choice)]
-                                                                     : nullptr;
+std::vector<unsigned char>* RenderingUI::imageFor(int type) {
+    switch (typeAt(type)) {
+        case RenderType::scanline:
+            return &scanlineImage;
+        case RenderType::ray:
+            return &rayTraceImage;
+        case RenderType::path:
+            return &pathTraceImage;
+        default:
+            return nullptr;
+    }
 }
 
-const RenderingUI::Picture* RenderingUI::pictureAt(int choice) const {
-    return const_cast<RenderingUI*>(this)->pictureAt(choice);
+const std::vector<unsigned char>* RenderingUI::imageFor(int type) const {
+    return const_cast<RenderingUI*>(this)->imageFor(type);
 }
 
 void RenderingUI::draw() {
     // The inverted background keeps the image's edge visible against the canvas.
     const Color3 bg = scene.getBackground();
     setup2DDrawing(1 - bg.r, 1 - bg.g, 1 - bg.b, canvasWidth, canvasHeight);
-    const Picture* picture = panel ? pictureAt(panel->renderType->value()) : nullptr;
+    const int type = panel ? panel->renderType->value() : -1;
+    const std::vector<unsigned char>* image = imageFor(type);
     int w = 0, h = 0;
-    if (picture && usableSide(panel->width->value(), w) && usableSide(panel->height->value(), h) &&
-        picture->width == w && picture->height == h &&
-        picture->pixels.size() == static_cast<size_t>(w) * h * 3) {
+    if (image && usableSide(panel->width->value(), w) && usableSide(panel->height->value(), h) &&
+        imageWidths[type] == w && imageHeights[type] == h &&
+        image->size() == static_cast<size_t>(w) * h * 3) {
         // Larger than the canvas: scaled down to fit, the aspect kept.
         const float scale = std::min({1.0f, static_cast<float>(canvasWidth) / static_cast<float>(w),
                                       static_cast<float>(canvasHeight) / static_cast<float>(h)});
@@ -82,7 +95,7 @@ void RenderingUI::draw() {
         glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
         glPixelZoom(scale, scale);
         glRasterPos2i(0, 0);
-        glDrawPixels(w, h, GL_RGB, GL_UNSIGNED_BYTE, picture->pixels.data());
+        glDrawPixels(w, h, GL_RGB, GL_UNSIGNED_BYTE, image->data());
         glPixelZoom(1, 1);
         glPopClientAttrib();
     }
@@ -100,7 +113,7 @@ void RenderingUI::loadScene(const std::string& fileName) {
 }
 
 std::string RenderingUI::seedNote() const {
-    if (renderingType != RenderType::path) return "";
+    if (typeAt(renderingType) != RenderType::path) return "";
     const std::string seed = std::to_string(lastSeed);
     return "\nPath trace seed " + seed + " (lab-render --seed " + seed + " --samples 128)";
 }
@@ -118,7 +131,7 @@ void RenderingUI::startRendering() {
         return;
     }
     int width = 0, height = 0;
-    Picture* picture = pictureAt(panel->renderType->value());
+    const int type = panel->renderType->value();
     if (!usableSide(panel->width->value(), width) || !usableSide(panel->height->value(), height)) {
         const std::string text =
             "Can't render: width and height must be from 2 to " + std::to_string(maxImageSide) + " pixels\n";
@@ -126,31 +139,31 @@ void RenderingUI::startRendering() {
         panel->start->value(0);
         return;
     }
-    if (!picture) {
+    std::vector<unsigned char>* image = imageFor(type);
+    if (!image) {
         panel->start->value(0);
         return;
     }
-    const RenderType type = static_cast<RenderType>(picture - pictures.data());
-    const bool tracing = type != RenderType::scanline;
+    const bool tracing = typeAt(type) != RenderType::scanline;
     const size_t bytes = static_cast<size_t>(width) * height * 3;
     try {
         // Black from the start: rows not yet traced never show an older image.
-        picture->pixels.assign(bytes, 0);
+        image->assign(bytes, 0);
         if (tracing) {
             traceRows.assign(bytes, 0);
             rowCopied.assign(static_cast<size_t>(height), 0);
         }
     } catch (const std::bad_alloc&) {
-        picture->pixels.clear();
+        image->clear();
         traceRows = {};
         panel->status->value("Can't render: not enough memory for an image of that size\n");
         panel->start->value(0);
         return;
     }
-    picture->width = width;
-    picture->height = height;
+    imageWidths[type] = width;
+    imageHeights[type] = height;
     renderingType = type;
-    if (type == RenderType::path) lastSeed = nextSeed++;
+    if (typeAt(type) == RenderType::path) lastSeed = nextSeed++;
 
     startTicks = millisecondClock();
     panel->progress->value(0);
@@ -165,7 +178,7 @@ void RenderingUI::startRendering() {
 
     if (tracing) {
         RenderJob job;
-        job.type = type;
+        job.type = typeAt(type);
         job.width = width;
         job.height = height;
         job.threads = workerThreads();
@@ -175,7 +188,7 @@ void RenderingUI::startRendering() {
         // The scanline renderer draws with the canvas's GL context; the button left another one current.
         Fl_Gl_Window* canvas = theGLWindow;
         if (canvas && canvas->shown()) canvas->make_current();
-        render(scene, RenderType::scanline, width, height, picture->pixels.data());
+        render(scene, RenderType::scanline, width, height, image->data());
     }
     requestRedraw();
 }
@@ -188,12 +201,12 @@ void RenderingUI::stopRendering() {
 }
 
 void RenderingUI::copyFinishedRows() {
-    if (renderingType == RenderType::scanline || rowCopied.empty()) return;
-    Picture& shown = picture(renderingType);
-    const size_t rowBytes = static_cast<size_t>(shown.width) * 3;
+    std::vector<unsigned char>* image = imageFor(renderingType);
+    if (typeAt(renderingType) == RenderType::scanline || !image || rowCopied.empty()) return;
+    const size_t rowBytes = static_cast<size_t>(imageWidths[renderingType]) * 3;
     for (size_t y = 0; y < rowCopied.size(); ++y) {
         if (rowCopied[y] || !driver.rowDone(static_cast<int>(y))) continue;
-        std::memcpy(shown.pixels.data() + y * rowBytes, traceRows.data() + y * rowBytes, rowBytes);
+        std::memcpy(image->data() + y * rowBytes, traceRows.data() + y * rowBytes, rowBytes);
         rowCopied[y] = 1;
     }
 }
@@ -201,7 +214,7 @@ void RenderingUI::copyFinishedRows() {
 void RenderingUI::endRendering() {
     driver.wait();
     copyFinishedRows();
-    const bool cut = renderingType != RenderType::scanline && driver.rowsDone() < driver.rows();
+    const bool cut = typeAt(renderingType) != RenderType::scanline && driver.rowsDone() < driver.rows();
     isRendering = false;
     traceRows = {};
     rowCopied = {};
@@ -238,8 +251,9 @@ void RenderingUI::renderTimer(void* data) {
 
 std::string RenderingUI::saveRefusal() const {
     if (isRendering) return "Can't save the image while rendering";
-    const Picture* picture = pictureAt(panel->renderType->value());
-    if (!picture || picture->pixels.empty()) return "No image to save: render one first";
+    const int type = panel->renderType->value();
+    const std::vector<unsigned char>* image = imageFor(type);
+    if (!image || image->empty()) return "No image to save: render one first";
     return "";
 }
 
@@ -251,9 +265,9 @@ bool RenderingUI::saveImage(const std::string& fileName, std::string& message) {
         message = "Can't save \"" + fileName + "\": the name must end in .png, .bmp or .ppm";
         return false;
     }
-    const Picture& picture = *pictureAt(panel->renderType->value());
+    const int type = panel->renderType->value();
     std::string reason;
-    if (!writeImage(fileName, format, picture.width, picture.height, picture.pixels, reason)) {
+    if (!writeImage(fileName, format, imageWidths[type], imageHeights[type], *imageFor(type), reason)) {
         message = "Can't save the image: " + reason;
         return false;
     }

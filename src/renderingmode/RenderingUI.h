@@ -1,12 +1,10 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "rendering/RenderDriver.h"
-#include "rendering/RenderType.h"
 #include "ui/UIInterface.h"
 #include "scene/Scene.h"
 
@@ -37,22 +35,17 @@ public:
     // the name's extension. False with a message for the user when refused or failed.
     bool saveImage(const std::string& fileName, std::string& message);
 
-    // One render type's picture: bottom-up RGB rows at the size it was rendered.
-    struct Picture {
-        std::vector<unsigned char> pixels;
-        int width = 0;
-        int height = 0;
-    };
-    Picture& picture(RenderType type) { return pictures[static_cast<size_t>(type)]; }
-    // The picture of the Render Type choice's item, or null when none is chosen.
-    Picture* pictureAt(int choice);
-    const Picture* pictureAt(int choice) const;
+    // The buffer that belongs to a render type, or null for another value.
+    std::vector<unsigned char>* imageFor(int type);
+    const std::vector<unsigned char>* imageFor(int type) const;
 
     RenderingPanel* panel = nullptr;
     int startTicks = 0;
     bool isRendering = false;
-    // In RenderType's order, as the Render Type choice lists them.
-    std::array<Picture, 3> pictures;
+    std::vector<unsigned char> scanlineImage, rayTraceImage, pathTraceImage;
+    // Each type's image size, as rendered.
+    int imageWidths[3] = {0, 0, 0};
+    int imageHeights[3] = {0, 0, 0};
     Scene scene;
     // Path traces draw each pixel's samples from a stream derived from a seed;
     // every new path trace takes the next one, so two renders differ.
@@ -72,8 +65,7 @@ private:
 
     int canvasWidth = 800;
     int canvasHeight = 600;
-    // The type of the render running or last run.
-    RenderType renderingType = RenderType::scanline;
+    int renderingType = -1;
     // The tracers write here; finished rows are copied to the shown image, so
     // the canvas never reads a row a worker is still writing.
     std::vector<unsigned char> traceRows;

@@ -169,7 +169,7 @@ TEST_F(BatchRender, BinaryMatchesTheProgramsRenderers) {
     panel.start->value(1);
     panel.ui.startRendering();
     ASSERT_TRUE(renderEnds(panel));
-    EXPECT_EQ(batch, panel.ui.picture(RenderType::scanline).pixels);
+    EXPECT_EQ(batch, panel.ui.scanlineImage);
     // The sky in the top-left corner, the scene below it.
     const size_t topLeft = static_cast<size_t>(h - 1) * w * 3;
     EXPECT_EQ(std::vector<int>(batch.begin() + topLeft, batch.begin() + topLeft + 3),
@@ -187,7 +187,7 @@ TEST_F(BatchRender, BinaryMatchesTheProgramsRenderers) {
     panel.start->value(1);
     panel.ui.startRendering();
     ASSERT_TRUE(renderEnds(panel));
-    EXPECT_EQ(ppmPixelsBottomUp(rayOut, w, h), panel.ui.picture(RenderType::ray).pixels);
+    EXPECT_EQ(ppmPixelsBottomUp(rayOut, w, h), panel.ui.rayTraceImage);
 
     const int badStatus = std::system((std::string(LAB_RENDER_BINARY) + " --bogus 2>/dev/null").c_str());
     EXPECT_EQ(WEXITSTATUS(badStatus), 2);

@@ -110,7 +110,7 @@ TEST_F(ParallelTracing, ModePathTraceIsTheBinarysForTheSeedItNames) {
                                     std::to_string(h) + " --seed " + std::to_string(seed) +
                                     " --samples 128 >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);
-        EXPECT_EQ(ppmPixelsBottomUp(out, w, h), panel.ui.picture(RenderType::path).pixels) << "seed " << seed;
+        EXPECT_EQ(ppmPixelsBottomUp(out, w, h), panel.ui.pathTraceImage) << "seed " << seed;
     }
 }
 

@@ -57,7 +57,7 @@ TEST(RenderingUI, StartingWithoutASceneRendersNothing) {
     EXPECT_STREQ(panel.status->value(), "No scene loaded");
     EXPECT_EQ(panel.start->value(), 0);
     EXPECT_FALSE(panel.ui.isRendering);
-    EXPECT_TRUE(panel.ui.picture(RenderType::ray).pixels.empty());
+    EXPECT_TRUE(panel.ui.rayTraceImage.empty());
 }
 
 TEST(RenderingUI, FailedLoadShowsTheParserMessage) {
@@ -81,7 +81,7 @@ TEST(RenderingUI, UnusableSizesAreRefused) {
         EXPECT_STREQ(panel.status->value(), "Can't render: width and height must be from 2 to 8192 pixels\n");
         EXPECT_EQ(panel.start->value(), 0);
         EXPECT_FALSE(panel.ui.isRendering);
-        EXPECT_TRUE(panel.ui.picture(RenderType::ray).pixels.empty());
+        EXPECT_TRUE(panel.ui.rayTraceImage.empty());
     }
     // Two pixels each way is enough.
     panel.width->value(2);
@@ -94,7 +94,7 @@ TEST(RenderingUI, UnusableSizesAreRefused) {
     EXPECT_STREQ(panel.start->label(), "Start rendering");
     EXPECT_EQ(panel.start->value(), 0);
     EXPECT_EQ(panel.progress->value(), 1.0f);
-    EXPECT_EQ(panel.ui.picture(RenderType::ray).pixels,
+    EXPECT_EQ(panel.ui.rayTraceImage,
               (std::vector<unsigned char>{51, 102, 153, 51, 102, 153, 51, 102, 153, 51, 102, 153}));
 }
 
@@ -114,7 +114,7 @@ TEST(RenderingUI, StoppedRenderKeepsItsProgressAndShowsNoOldBytes) {
     panel.renderType->value(2);
     panel.width->value(300);
     panel.height->value(300);
-    panel.ui.picture(RenderType::path).pixels.assign(300 * 300 * 3, 7);
+    panel.ui.pathTraceImage.assign(300 * 300 * 3, 7);
     pressStart(panel);
     EXPECT_STREQ(panel.status->value(),
                  "Starting rendering\nPath trace seed 1 (lab-render --seed 1 --samples 128)");
@@ -138,9 +138,7 @@ TEST(RenderingUI, StoppedRenderKeepsItsProgressAndShowsNoOldBytes) {
                           " %\nPath trace seed 1 (lab-render --seed 1 --samples 128)");
     EXPECT_LT(panel.progress->value(), 1.0f);
     EXPECT_EQ(static_cast<int>(panel.progress->value() * 100), percent);
-    EXPECT_EQ(std::count(panel.ui.picture(RenderType::path).pixels.begin(),
-                         panel.ui.picture(RenderType::path).pixels.end(), 7),
-              0);
+    EXPECT_EQ(std::count(panel.ui.pathTraceImage.begin(), panel.ui.pathTraceImage.end(), 7), 0);
     EXPECT_EQ(panel.ui.scene.getBackground().b, 0.0f) << "the scene was reloaded during the render";
     // Once ended, loads work again and the next render takes the next seed.
     panel.ui.loadScene(writeScene("ui_walls", kFacingWalls));
@@ -186,12 +184,12 @@ TEST(RenderingUI, LargeImagesAreScaledToFitTheCanvas) {
     panel.ui.resize(64, 48);
     panel.renderType->value(1);
     const int w = 256, h = 64;  // a quarter: 64 x 16 on the canvas
-    std::vector<unsigned char>& image = panel.ui.picture(RenderType::ray).pixels;
+    std::vector<unsigned char>& image = panel.ui.rayTraceImage;
     image.assign(static_cast<size_t>(w) * h * 3, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) image[3 * (static_cast<size_t>(y) * w + x) + (x < w / 2 ? 0 : 2)] = 255;
-    panel.ui.picture(RenderType::ray).width = w;
-    panel.ui.picture(RenderType::ray).height = h;
+    panel.ui.imageWidths[1] = w;
+    panel.ui.imageHeights[1] = h;
     panel.width->value(w);
     panel.height->value(h);
     panel.ui.draw();
