@@ -8,6 +8,13 @@
 #include "scene/SceneLoadStatus.h"
 #include "sceneview/SceneviewPanel.h"
 
+namespace {
+
+// Whether the last press picked a part of this mode's IBar; drags go to it only then.
+bool ibarGrabbed = false;
+
+}  // namespace
+
 SceneviewUI::SceneviewUI() : ibar(scene.getCamera()) {}
 
 void SceneviewUI::resize(int width, int height) { scene.setImageSize(width, height); }

@@ -27,8 +27,4 @@ public:
     Scene scene;
     bool ibarHover = false;
     IBar ibar;
-
-private:
-    // Whether the last press picked a part of this mode's IBar; drags go to it only then.
-    bool ibarGrabbed = false;
 };
