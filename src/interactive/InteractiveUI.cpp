@@ -7,6 +7,13 @@
 #include "interactive/InteractivePanel.h"
 #include "scene/SceneLoadStatus.h"
 
+namespace {
+
+// Whether the last press was taken by this mode's IBar.
+bool ibarGrabbed = false;
+
+}  // namespace
+
 InteractiveUI::InteractiveUI() : ibar(scene.getCamera()) {
     widget.setPosition(Point3(0, 0, 0));
     widget.setSize(0.5);

@@ -36,8 +36,6 @@ private:
     // Moves the widget, and the picked object while it follows, to (x, y).
     void dragWidget(int x, int y);
 
-    // Whether the last press was taken by this mode's IBar.
-    bool ibarGrabbed = false;
     // Where the widget drag stands: a release elsewhere moves it there first.
     int dragX = 0, dragY = 0;
 };
