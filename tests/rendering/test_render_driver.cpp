@@ -46,18 +46,28 @@ TEST(RenderDriver, EveryRowIsDoneExactlyOnce) {
     }
 }
 
+// Row k waits until the test lets it run, so every fraction is seen however the
+// machine schedules the threads; progress is also read while rows finish.
 TEST(RenderDriver, ProgressNeverGoesBack) {
+    const int rows = 40;
+    std::atomic<int> allowed{0};
     RenderDriver driver;
-    ASSERT_TRUE(driver.start(300, 3, [](int) {
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    ASSERT_TRUE(driver.start(rows, 3, [&allowed](int row) {
+        while (row >= allowed) std::this_thread::sleep_for(std::chrono::microseconds(50));
         return true;
     }));
     std::vector<double> seen;
-    while (!driver.finished()) seen.push_back(driver.progress());
+    for (int k = 1; k <= rows; ++k) {
+        allowed = k;
+        ASSERT_TRUE(eventually([&] {
+            seen.push_back(driver.progress());
+            return driver.rowsDone() >= k;
+        }));
+        EXPECT_DOUBLE_EQ(driver.progress(), static_cast<double>(k) / rows);
+    }
     driver.wait();
     seen.push_back(driver.progress());
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
-    EXPECT_GT(seen.size(), 2u);
     EXPECT_EQ(seen.back(), 1.0);
 }
 
