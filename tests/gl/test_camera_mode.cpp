@@ -168,6 +168,9 @@ TEST(CameraMode, PlaybackRunsOneTimerChain) {
     ui.playPause();
     ui.playPause();
     const int paused = ui.frame;
+    // The scheduled step comes once, however late a busy machine runs it; a second
+    // chain would go on stepping every 0.02 s after it.
+    for (int i = 0; i < 3000 && ui.frame == paused; ++i) Fl::wait(0.01);
     runEventLoopFor(0.3);
     EXPECT_EQ(ui.frame, paused + 1);
     EXPECT_FALSE(ui.playing);
