@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <FL/Fl.H>
 
 #include "app/GLWindow.h"
@@ -7,9 +9,12 @@
 
 namespace {
 
-// Pumps the event loop until the redraw chain has ended (or a generous deadline).
+// Pumps the event loop until the redraw chain has ended (or a deadline generous
+// for a busy machine: a wait returns early whenever an event comes, so it is counted
+// in time, not in waits).
 void settle() {
-    for (int i = 0; i < 400 && Fl::has_timeout(redrawTimeout); ++i) Fl::wait(0.01);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Fl::has_timeout(redrawTimeout) && std::chrono::steady_clock::now() < end) Fl::wait(0.01);
     for (int i = 0; i < 20; ++i) Fl::wait(0.0);
 }
 
