@@ -5,14 +5,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_start "$1"
 
-# drag_in WINDOW X1 Y1 X2 Y2: drags inside a control window; past a slider's end pins it there.
-drag_in() {
-  local id
-  id=$(window_id "$1")
-  xdotool mousemove --window "$id" "$2" "$3" mousedown 1
-  xdotool mousemove --window "$id" $((($2 + $4) / 2)) $((($3 + $5) / 2))
-  xdotool mousemove --window "$id" "$4" "$5" mouseup 1
-}
 # An unnamed small window: the open list of a choice.
 popup_shown() {
   local id
@@ -42,16 +34,19 @@ brush_ui_at() {
 }
 
 lab Brush
-# Pure red (the colour sliders run from 0 at the top to 1 at the bottom), full flow. The
-# preview shows the colour; a drag that a busy machine delivered short is made again.
-for attempt in 1 2 3; do
-  drag_in "Brush UI" 222 120 222 400
-  drag_in "Brush UI" 273 120 273 -100
-  drag_in "Brush UI" 325 120 325 -100
-  drag_in "Brush UI" 100 147 600 147
-  wait_until 10 brush_ui_at 418 124 255,0,0 && break
-  [ $attempt = 3 ] && fail "the colour sliders never reached pure red"
-done
+# Pure red (the colour sliders run from 0 at the top to 1 at the bottom), full flow. A click
+# on a slider gives it the keyboard, and arrow keys step it to an end. (Not a drag: when the
+# toolkit gets the last pointer motion only together with the release, it never moves the
+# slider; every key press arrives.)
+slider_to_end() {  # slider_to_end X Y KEY: clicks the Brush UI slider at (X, Y), then holds KEY to its end
+  click_in "Brush UI" "$1" "$2"
+  xdotool key --repeat 120 --delay 5 "$3"
+}
+slider_to_end 222 120 Down
+slider_to_end 273 120 Up
+slider_to_end 325 120 Up
+slider_to_end 110 147 Right
+wait_until 10 brush_ui_at 418 124 255,0,0 || fail "the colour sliders did not reach pure red"
 wait_until 10 screen_at 600 300 0,0,0 || fail "canvas not black at start"
 
 # Brush: the first dab lands at the press point while the button is held.
