@@ -73,6 +73,20 @@ settled_windows() {
   echo "$a"
 }
 more_windows_than() { [ "$(visible_windows)" -gt "$1" ]; }
+no_more_windows_than() { [ "$(visible_windows)" -le "$1" ]; }
+
+# pick_in_choice WINDOW X Y MOVES: opens the choice at (X, Y) of a control window, moves
+# MOVES items down its list (up when negative) and takes that item.
+pick_in_choice() {
+  local before i key=Down n=$4
+  [ "$n" -lt 0 ] && { key=Up; n=$((-n)); }
+  before=$(settled_windows)
+  click_in "$1" "$2" "$3"
+  wait_until 10 more_windows_than "$before" || fail "the list of the choice at $2,$3 of '$1' did not open"
+  for ((i = 0; i < n; i++)); do xdotool key "$key"; done
+  xdotool key Return
+  wait_until 10 no_more_windows_than "$before" || fail "the list of the choice at $2,$3 of '$1' did not close"
+}
 
 # e2e_start BINARY: starts the lab with its main window moved aside, in a scratch
 # copy of the run layout: RUN_DIR (the working folder) beside DATA_DIR (a copy of

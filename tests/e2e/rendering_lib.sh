@@ -42,7 +42,6 @@ load_scene() {  # load_scene: the chooser's remembered name, at first the sample
   click_in "Rendering UI" 55 17
   choose_file "Scene name."
 }
-no_more_windows_than() { [ "$(visible_windows)" -le "$1" ]; }
 choose_type() {  # choose_type INDEX: 0 Scanline, 1 Ray trace, 2 Path trace
   local before i
   before=$(settled_windows)

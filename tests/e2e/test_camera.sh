@@ -53,20 +53,14 @@ current_sequence() { last_report | head -n 1 | sed -n 's/.* of sequence \(-*[0-9
 
 # select_sequence INDEX: picks that item of the "Test Sequence" choice, checked through a report.
 select_sequence() {
-  local try i n key now
-  for try in 1 2 3; do
-    print_report
-    now=$(current_sequence)
-    [ "$now" = "$1" ] && return 0
-    click_in "Camera UI" 77 40
-    sleep 0.3
-    key=Down
-    n=$(($1 - now))
-    [ "$n" -lt 0 ] && { key=Up; n=$((-n)); }
-    for i in $(seq 1 "$n"); do xdotool key "$key"; sleep 0.05; done
-    xdotool key Return
-  done
-  fail "could not choose sequence $1"
+  local now
+  print_report
+  now=$(current_sequence)
+  [ "$now" = "$1" ] && return 0
+  pick_in_choice "Camera UI" 77 40 $(($1 - now))
+  print_report
+  now=$(current_sequence)
+  [ "$now" = "$1" ] || fail "sequence $now chosen, not $1"
 }
 
 # crop_has FILE X Y W H FX: whether some pixel of that canvas rectangle satisfies the fx expression.
