@@ -45,11 +45,8 @@ wait_window() { wait_until "${2:-20}" window_visible "$1" || fail "window '$1' n
 # A mapped window takes keys and clicks only once the program has drawn it: until then
 # it is blank. Without a window manager the keyboard also follows the pointer, so keys for
 # a dialog reach it only while the pointer rests on it.
-window_drawn() {
-  local id
-  id=$(window_id "$1")
-  [ -n "$id" ] && [ "$(import -window "$id" png:- 2>/dev/null | convert - -format %k info: 2>/dev/null)" -gt 8 ]
-}
+window_id_drawn() { [ -n "$1" ] && [ "$(import -window "$1" png:- 2>/dev/null | convert - -format %k info: 2>/dev/null)" -gt 8 ]; }
+window_drawn() { window_id_drawn "$(window_id "$1")"; }
 wait_dialog() {  # wait_dialog TITLE: mapped, drawn, and the pointer resting on it
   wait_window "$1"
   wait_until 20 window_drawn "$1" || fail "window '$1' was never drawn"
@@ -75,16 +72,47 @@ settled_windows() {
 more_windows_than() { [ "$(visible_windows)" -gt "$1" ]; }
 no_more_windows_than() { [ "$(visible_windows)" -le "$1" ]; }
 
-# pick_in_choice WINDOW X Y MOVES: opens the choice at (X, Y) of a control window, moves
-# MOVES items down its list (up when negative) and takes that item.
-pick_in_choice() {
-  local before i key=Down n=$4
-  [ "$n" -lt 0 ] && { key=Up; n=$((-n)); }
+# message_box_id [TITLE]: the id of a shown message box (a small window named TITLE, unnamed by
+# default). Tooltips and open lists are small unnamed windows too; they are told apart by
+# being override-redirect windows.
+message_box_id() {
+  local id
+  for id in $(xdotool search --onlyvisible --name "^${1:-}\$" 2>/dev/null); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: no' || continue
+    xdotool getwindowgeometry "$id" | awk '/Geometry/ {split($2, s, "x"); exit !(s[2] < 200)}' || continue
+    echo "$id"
+    return 0
+  done
+  return 1
+}
+message_box_shown() { message_box_id "${1:-}" >/dev/null; }
+no_message_box() { ! message_box_shown "${1:-}"; }
+# dismiss_message WHAT [TITLE]: waits for the message box about WHAT, rests the pointer on it
+# (the keyboard follows the pointer), answers it with Return and waits for it to close.
+dismiss_message() {
+  local id
+  wait_until 20 message_box_shown "${2:-}" || fail "no message for $1"
+  id=$(message_box_id "${2:-}")
+  wait_until 20 window_id_drawn "$id" || fail "the message for $1 was never drawn"
+  xdotool mousemove --window "$id" 60 5
+  screenshot "message-$(echo "$1" | tr -c 'a-zA-Z0-9\n' -)"
+  xdotool key Return
+  wait_until 20 no_message_box "${2:-}" || fail "the message box for $1 stayed open"
+}
+
+# choose_in WINDOW X Y INDEX: picks item INDEX (from 0) of the choice at (X, Y) of a control
+# window. The windows are counted with the pointer parked off every window, before the list
+# opens and while it closes, so no tooltip is counted as the list; keys go to the list only
+# once it is shown.
+choose_in() {
+  local before keys=() i
+  for i in 1 2 3 4 5 6 7 8; do keys+=(Up); done
+  for ((i = 0; i < $4; i++)); do keys+=(Down); done
   before=$(settled_windows)
   click_in "$1" "$2" "$3"
   wait_until 10 more_windows_than "$before" || fail "the list of the choice at $2,$3 of '$1' did not open"
-  for ((i = 0; i < n; i++)); do xdotool key "$key"; done
-  xdotool key Return
+  xdotool key "${keys[@]}" Return
+  xdotool mousemove 5 1015
   wait_until 10 no_more_windows_than "$before" || fail "the list of the choice at $2,$3 of '$1' did not close"
 }
 

@@ -42,16 +42,7 @@ load_scene() {  # load_scene: the chooser's remembered name, at first the sample
   click_in "Rendering UI" 55 17
   choose_file "Scene name."
 }
-choose_type() {  # choose_type INDEX: 0 Scanline, 1 Ray trace, 2 Path trace
-  local before i
-  before=$(settled_windows)
-  click_in "Rendering UI" 200 37
-  wait_until 10 more_windows_than "$before" || fail "the render type list did not open"
-  for i in 1 2 3; do xdotool key Up; done
-  for ((i = 0; i < $1; i++)); do xdotool key Down; done
-  xdotool key Return
-  wait_until 10 no_more_windows_than "$before" || fail "the render type list did not close"
-}
+choose_type() { choose_in "Rendering UI" 200 37 "$1"; }  # choose_type INDEX: 0 Scanline, 1 Ray trace, 2 Path trace
 set_size() {  # set_size WIDTH [HEIGHT]: types Width and Height (the same when HEIGHT is left out)
   local x value
   WIDTH=$1

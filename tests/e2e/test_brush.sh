@@ -5,22 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_start "$1"
 
-# An unnamed small window: the open list of a choice.
-popup_shown() {
-  local id
-  for id in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
-    xdotool getwindowgeometry "$id" | awk '/Geometry/ {split($2, s, "x"); exit !(s[2] < 200)}' && return 0
-  done
-  return 1
-}
-no_popup() { ! popup_shown; }
-# next_tool: moves the "Tool" choice one item down.
-next_tool() {
-  click_in "Brush UI" 90 200
-  wait_until 10 popup_shown || fail "tool list did not open"
-  xdotool key Down Return
-  wait_until 10 no_popup || fail "tool list stayed open"
-}
+choose_tool() { choose_in "Brush UI" 90 200 "$1"; }  # choose_tool INDEX: 0 Brush ... 4 Filter
 # screen_at X Y RGB: the canvas currently shows RGB at (X, Y).
 screen_at() { screenshot live; [ "$(canvas_pixel "$1" "$2" "$E2E_OUT/live.png")" = "$3" ]; }
 bmp_at() { pixel "$1" "$2" "$SHOT"; }
@@ -56,11 +41,11 @@ wait_until 20 screen_at 100 80 255,0,0 || fail "airbrush painted nothing at the 
 for x in 120 140 160 180 200; do canvas_move $x 80; sleep 0.05; done
 xdotool mouseup 1
 
-next_tool  # Line
+choose_tool 1  # Line
 canvas_drag 100 200 300 200
-next_tool  # Circle
+choose_tool 2  # Circle
 canvas_drag 500 150 540 150
-next_tool  # Polygon: two plain clicks, the third with Shift closes and fills
+choose_tool 3  # Polygon: two plain clicks, the third with Shift closes and fills
 canvas_click 100 400
 canvas_click 250 400
 canvas_move 175 520
@@ -73,7 +58,7 @@ canvas_click 675 520 3
 wait_until 20 screen_at 675 440 255,0,0 || fail "polygon not closed by the third button"
 screenshot shapes
 
-next_tool  # Filter (Blur), across the line
+choose_tool 4  # Filter (Blur), across the line
 canvas_drag 150 190 250 215
 screenshot filtered
 

@@ -5,15 +5,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_start "$1"
 
-# An unnamed small window: the message box of fl_alert.
-alert_shown() {
-  local id
-  for id in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
-    xdotool getwindowgeometry "$id" | awk '/Geometry/ {split($2, s, "x"); exit !(s[2] < 200)}' && return 0
-  done
-  return 1
-}
-no_alert() { ! alert_shown; }
 # read_image [NAME]: "Read image", accepting the offered name or typing another one
 # from the folder it offers (the data folder).
 read_image() {
@@ -22,11 +13,6 @@ read_image() {
   # The chooser completes a typed name with selected text; Delete drops that.
   [ -n "${1:-}" ] && xdotool type --delay 20 "$1" && xdotool key Delete
   xdotool key Return
-}
-dismiss_alert() {
-  wait_until 20 alert_shown || fail "no message for $1"
-  xdotool key Return
-  wait_until 20 no_alert || fail "message box stayed open"
 }
 screen_at() { screenshot live; [ "$(canvas_pixel "$1" "$2" "$E2E_OUT/live.png")" = "$3" ]; }
 bright_at() {  # every channel at least 230 (the picture is a JPEG)
@@ -39,7 +25,7 @@ bright_at() {  # every channel at least 230 (the picture is a JPEG)
 
 lab Shapes
 read_image
-dismiss_alert "reading outside Brush mode"
+dismiss_message "reading outside Brush mode"
 
 lab Brush
 wait_until 20 screen_at 200 490 0,0,0 || fail "an image was read outside Brush mode"
@@ -57,9 +43,9 @@ screenshot tux
 cp "$DATA_DIR/tux.jpg" "$DATA_DIR/photo.JPG"
 printf 'no picture here' >"$DATA_DIR/broken.png"
 read_image photo.JPG
-dismiss_alert "an upper-case ending"
+dismiss_message "an upper-case ending"
 read_image broken.png
-dismiss_alert "a file that does not decode"
+dismiss_message "a file that does not decode"
 screenshot after
 cmp -s <(convert "$E2E_OUT/tux.png" -crop 800x600+$((MAIN_X + 5))+$((MAIN_Y + 35)) rgb:-) \
   <(convert "$E2E_OUT/after.png" -crop 800x600+$((MAIN_X + 5))+$((MAIN_Y + 35)) rgb:-) ||

@@ -57,7 +57,7 @@ select_sequence() {
   print_report
   now=$(current_sequence)
   [ "$now" = "$1" ] && return 0
-  pick_in_choice "Camera UI" 77 40 $(($1 - now))
+  choose_in "Camera UI" 77 40 "$1"
   print_report
   now=$(current_sequence)
   [ "$now" = "$1" ] || fail "sequence $now chosen, not $1"

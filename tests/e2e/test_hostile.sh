@@ -28,39 +28,12 @@ type_in() {
   xdotool type -- "$4"
   xdotool key Tab
 }
-at_most_windows() { [ "$(visible_windows)" -le "$1" ]; }
-# choose WINDOW X Y INDEX: picks item INDEX (from 0) of the Fl_Choice at (X, Y).
-choose() {
-  local before i
-  before=$(settled_windows)
-  click_in "$1" "$2" "$3"
-  wait_until 10 more_windows_than "$before" || fail "the choice at $2,$3 did not open"
-  for i in 1 2 3 4 5 6 7; do xdotool key Up; done
-  for ((i = 0; i < $4; i++)); do xdotool key Down; done
-  xdotool key Return
-  wait_until 10 at_most_windows "$before" || fail "the choice at $2,$3 did not close"
-}
-# An unnamed small window: the message box of fl_alert.
-alert_shown() {
-  local id
-  for id in $(xdotool search --onlyvisible --name "^${1:-}\$" 2>/dev/null); do
-    xdotool getwindowgeometry "$id" | awk '/Geometry/ {split($2, s, "x"); exit !(s[2] < 200)}' && return 0
-  done
-  return 1
-}
-alert_gone() { ! alert_shown "$1"; }
-dismiss_alert() {  # dismiss_alert TITLE WHAT
-  wait_until 20 alert_shown "$1" || fail "no message for $2"
-  screenshot "alert-$(echo "$2" | tr ' ' -)"
-  xdotool key Return
-  wait_until 20 alert_gone "$1" || fail "message box stayed open"
-}
 
 # --- Shapes: tessellation values at the ends of what can be typed (the inputs
 # take digits only, so the largest numbers are long rows of nines).
 lab Shapes
 for shape in 0 1 2 4; do  # Sphere, Cone, Cylinder, Moebius strip
-  choose "Shapes UI" 90 37 $shape
+  choose_in "Shapes UI" 90 37 $shape
   for value in 99999999999999999999 -99999999999999999999; do
     type_in "Shapes UI" 28 127 "$value"
     type_in "Shapes UI" 77 127 "$value"
@@ -77,7 +50,7 @@ REPORT="$SCRATCH/intersections.txt"
 for seed in 2147483647 1e300; do
   type_in "Intersection UI" 280 40 "$seed"
   click_in "Intersection UI" 372 37
-  dismiss_alert "Write test" "seed $seed"
+  dismiss_message "seed $seed" "Write test"
   [ -e "$REPORT" ] && fail "a report was written for seed $seed"
 done
 type_in "Intersection UI" 280 40 -2147483648
@@ -119,7 +92,7 @@ at line 21, column 68" 20
 } >"$SCENE"
 load_scene
 wait_status "Scene file: \"$SCENE\" loaded succesfully." 20
-choose "Rendering UI" 200 37 1    # Ray trace
+choose_in "Rendering UI" 200 37 1    # Ray trace
 
 for size in "0 100" "100 -99999999999999999999" "99999999999999999999 99999999999999999999" "8193 2"; do
   set_size $size
@@ -172,6 +145,6 @@ PY
 menu_pick "File IO" 1
 wait_dialog "Image name[?]"
 xdotool key Return
-dismiss_alert "" "the 30000 x 30000 picture"
+dismiss_message "the 30000 x 30000 picture"
 alive "after the large picture"
 e2e_pass

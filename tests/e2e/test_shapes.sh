@@ -4,18 +4,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_start "$1"
 lab Shapes
 
-# choose X Y INDEX: opens the Fl_Choice at (X, Y) of "Shapes UI" and picks item INDEX (from 0).
-choose() {
-  local before i
-  before=$(visible_windows)
-  click_in "Shapes UI" "$1" "$2"
-  wait_until 10 more_windows_than "$before" || fail "the choice did not open"
-  for i in 1 2 3 4 5 6 7; do xdotool key Up; done
-  for ((i = 0; i < $3; i++)); do xdotool key Down; done
-  xdotool key Return
-  wait_until 10 bash -c "[ \$(xdotool search --onlyvisible --maxdepth 1 --class '' 2>/dev/null | wc -l) -le $before ]" ||
-    fail "the choice did not close"
-}
+choose() { choose_in "Shapes UI" "$@"; }  # choose X Y INDEX
 # type_into X Y TEXT: replaces the text of the input at (X, Y) of "Shapes UI".
 type_into() {
   click_in "Shapes UI" "$1" "$2"
