@@ -65,17 +65,15 @@ image_crop ray-again 0 $HEIGHT "$SCRATCH/shown.png"
 # partial file beside it.
 rm "$SAVED"
 mkdir "$SAVED"
-windows=$(settled_windows)
-top_windows() { xdotool search --onlyvisible --maxdepth 1 --class '' 2>/dev/null | sort; }
-top_windows >"$SCRATCH/before"
 save_button
 choose_file "Image name."
-wait_until 20 more_windows_than "$windows" || fail "no message box for a failed save"
+wait_until 20 message_box_shown || fail "no message box for a failed save"
+box=$(message_box_id)
+wait_until 20 window_id_drawn "$box" || fail "the message box was never drawn"
 screenshot save-failed
-box=$(top_windows | comm -13 "$SCRATCH/before" - | head -n 1)
 box_width=$(xdotool getwindowgeometry "$box" | awk '/Geometry/ {print $2}' | cut -dx -f1)
 xdotool mousemove --window "$box" $((box_width - 51)) 63 click 1  # its Close button, at the right
-wait_until 20 no_more_windows_than "$windows" || fail "the message box did not close"
+wait_until 20 no_message_box || fail "the message box did not close"
 [ -z "$(ls -A "$SAVED")" ] && ! ls -A "$DATA_DIR" | grep -q '^\.render\.png' || fail "a failed save left a file behind"
 
 # Larger than the canvas: 1600 x 1000 is drawn at half size, 800 x 500, along the bottom.
