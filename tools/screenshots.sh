@@ -39,17 +39,6 @@ shot() {
   echo "wrote docs/images/$1.png"
 }
 
-# choose WINDOW X Y INDEX: opens the Fl_Choice at (X, Y) and picks item INDEX (from 0).
-choose() {
-  click_in "$1" "$2" "$3"
-  sleep 0.3
-  local i
-  for i in $(seq 1 10); do xdotool key Up; done
-  for ((i = 0; i < $4; i++)); do xdotool key Down; done
-  xdotool key Return
-  sleep 0.2
-}
-
 # type_into WINDOW X Y TEXT: replaces the text of the input at (X, Y).
 type_into() {
   click_in "$1" "$2" "$3"
@@ -94,7 +83,7 @@ lab Brush
 drag_in "Brush UI" 222 120 222 400   # red 1
 drag_in "Brush UI" 273 120 273 100   # a little green
 drag_in "Brush UI" 325 120 325 -100  # no blue
-choose "Brush UI" 90 40 3            # Gaussian
+choose_in "Brush UI" 90 40 3            # Gaussian
 drag_in "Brush UI" 48 93 110 93      # a wider brush
 canvas_move 120 120
 xdotool mousedown 1
@@ -119,15 +108,15 @@ shot mode-brush Brush
 lab Shapes
 type_into "Shapes UI" 28 127 30
 type_into "Shapes UI" 77 127 3
-choose "Shapes UI" 90 37 4   # Moebius Strip (builds it with the two numbers)
-choose "Shapes UI" 90 82 1   # Flat shading
+choose_in "Shapes UI" 90 37 4   # Moebius Strip (builds it with the two numbers)
+choose_in "Shapes UI" 90 82 1   # Flat shading
 drag_in "Shapes UI" 232 37 262 37
 drag_in "Shapes UI" 305 82 270 82
 shot mode-shapes Shapes
 
 # Camera: the IBar sequence with its help labels.
 lab Camera
-choose "Camera UI" 77 40 7
+choose_in "Camera UI" 77 40 7
 shot mode-camera Camera
 
 # Intersection: a ray from the upper left through the sphere, seen from above at an angle.
@@ -158,7 +147,7 @@ shot mode-interactive Interactive
 # Rendering: a ray trace of the default scene; the image fills from the bottom row up.
 lab Rendering
 load_scene Rendering quillon
-choose "Rendering UI" 207 37 1       # Ray trace
+choose_in "Rendering UI" 207 37 1       # Ray trace
 type_into "Rendering UI" 60 197 600
 type_into "Rendering UI" 145 197 450
 screenshot before
