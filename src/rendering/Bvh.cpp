@@ -620,6 +620,8 @@ bool Bvh::occluded(const Point3& origin, const Vector3& direction, double maxT) 
 
 bool Bvh::detectAvx() {
 #if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+    // A tree built in a static constructor may ask before the runtime has read the processor's features.
+    __builtin_cpu_init();
     // The check includes the system's support for saving the wide registers.
     return __builtin_cpu_supports("avx");
 #else
