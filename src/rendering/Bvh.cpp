@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 #if defined(__SSE2__)
-#include <xmmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "scene/SceneGraph.h"
@@ -16,9 +16,9 @@ constexpr int kBuckets = 16;
 // Below this depth the surface area heuristic picks the splits; deeper
 // subtrees are halved by count, which keeps any tree within the stack below.
 constexpr int kHeuristicDepth = 48;
-// A wide node leaves at most three children waiting, and the tree is at most
+// A wide node leaves at most seven children waiting, and the tree is at most
 // 128 deep.
-constexpr int kStackSize = 3 * 128;
+constexpr int kStackSize = 7 * 128;
 // Marks a child reference as an index into the objects.
 constexpr std::uint32_t kObject = 0x80000000u;
 // The exact tests work on the ray taken into object space, so a hit may lie a
@@ -123,8 +123,8 @@ struct Bvh::Ray {
         for (int a = 0; a < 3; ++a) {
             const double inv = 1 / direction[a];
             const int side = inv < 0 ? 1 : 0;
-            nearIndex[a] = (3 * side + a) * 4;
-            farIndex[a] = (3 * (1 - side) + a) * 4;
+            nearIndex[a] = (3 * side + a) * kWidth;
+            farIndex[a] = (3 * (1 - side) + a) * kWidth;
             const double shift = side ? -slack : slack;
             nearOrigin[a] = everyBox ? 0.0f : static_cast<float>(origin[a] + shift);
             farOrigin[a] = everyBox ? 0.0f : static_cast<float>(origin[a] - shift);
@@ -140,24 +140,28 @@ struct Bvh::Ray {
     // Which of the node's child boxes the ray meets at some 0 <= t <= tMax
     // (bit k for child k), and from which t at the latest. A NaN slab (the
     // origin on a face the ray runs along) narrows nothing.
-    int enters(const WideNode& node, float tMax, float tNear[4]) const {
+    int enters(const WideNode& node, float tMax, float tNear[kWidth]) const {
         const float* bound = &node.bound[0][0][0];
 #if defined(__SSE2__)
-        __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(tMax);
-        for (int a = 0; a < 3; ++a) {
-            const __m128 t0 =
-                _mm_mul_ps(_mm_sub_ps(_mm_load_ps(bound + nearIndex[a]), nearOrigin4[a]), inverse4[a]);
-            const __m128 t1 =
-                _mm_mul_ps(_mm_sub_ps(_mm_load_ps(bound + farIndex[a]), farOrigin4[a]), inverse4[a]);
-            // maxps and minps return their second operand when the first is NaN.
-            lo = _mm_max_ps(t0, lo);
-            hi = _mm_min_ps(t1, hi);
+        int mask = 0;
+        for (int h = 0; h < kWidth; h += 4) {
+            __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(tMax);
+            for (int a = 0; a < 3; ++a) {
+                const __m128 t0 = _mm_mul_ps(
+                    _mm_sub_ps(_mm_load_ps(bound + nearIndex[a] + h), nearOrigin4[a]), inverse4[a]);
+                const __m128 t1 =
+                    _mm_mul_ps(_mm_sub_ps(_mm_load_ps(bound + farIndex[a] + h), farOrigin4[a]), inverse4[a]);
+                // maxps and minps return their second operand when the first is NaN.
+                lo = _mm_max_ps(t0, lo);
+                hi = _mm_min_ps(t1, hi);
+            }
+            _mm_storeu_ps(tNear + h, lo);
+            mask |= _mm_movemask_ps(_mm_cmple_ps(lo, hi)) << h;
         }
-        _mm_storeu_ps(tNear, lo);
-        return _mm_movemask_ps(_mm_cmple_ps(lo, hi)) & static_cast<int>(node.present);
+        return mask & static_cast<int>(node.present);
 #else
         int mask = 0;
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < kWidth; ++k) {
             float lo = 0, hi = tMax;
             for (int a = 0; a < 3; ++a) {
                 const float t0 = (bound[nearIndex[a] + k] - nearOrigin[a]) * inverse[a];
@@ -172,6 +176,29 @@ struct Bvh::Ray {
 #endif
     }
 };
+
+#if defined(__SSE2__)
+// The same test on all eight children at once, for processors with AVX,
+// which the walk asks for at run time; each lane gives the SSE path's result.
+__attribute__((target("avx"))) inline int entersAvx(const float* bound, const int nearIndex[3],
+                                                    const int farIndex[3], const float nearOrigin[3],
+                                                    const float farOrigin[3], const float inverse[3],
+                                                    int present, float tMax, float tNear[8]) {
+    __m256 lo = _mm256_setzero_ps(), hi = _mm256_set1_ps(tMax);
+    for (int a = 0; a < 3; ++a) {
+        const __m256 inv = _mm256_set1_ps(inverse[a]);
+        const __m256 t0 = _mm256_mul_ps(
+            _mm256_sub_ps(_mm256_load_ps(bound + nearIndex[a]), _mm256_set1_ps(nearOrigin[a])), inv);
+        const __m256 t1 = _mm256_mul_ps(
+            _mm256_sub_ps(_mm256_load_ps(bound + farIndex[a]), _mm256_set1_ps(farOrigin[a])), inv);
+        // maxps and minps return their second operand when the first is NaN.
+        lo = _mm256_max_ps(t0, lo);
+        hi = _mm256_min_ps(t1, hi);
+    }
+    _mm256_storeu_ps(tNear, lo);
+    return _mm256_movemask_ps(_mm256_cmp_ps(lo, hi, _CMP_LE_OQ)) & present;
+}
+#endif
 
 struct Bvh::Build {
     std::vector<Item>& items;
@@ -309,7 +336,7 @@ std::uint32_t Bvh::widen(const std::vector<Node>& binary, std::uint32_t index, i
         std::uint32_t child;
         Box box;
     };
-    Slot slots[4];
+    Slot slots[kWidth];
     int count = 0;
     auto take = [&](const Node& node, int k, int at) {
         Box b;
@@ -321,8 +348,8 @@ std::uint32_t Bvh::widen(const std::vector<Node>& binary, std::uint32_t index, i
     };
     for (int k = 0; k < 2; ++k)
         if (binary[index].present & (1 << k)) take(binary[index], k, count++);
-    // Open the widest inner child in place until four are gathered.
-    while (count < 4) {
+    // Open the widest inner child in place until eight are gathered.
+    while (count < kWidth) {
         int open = -1;
         for (int i = 0; i < count; ++i)
             if (!(slots[i].child & kObject) &&
@@ -335,7 +362,7 @@ std::uint32_t Bvh::widen(const std::vector<Node>& binary, std::uint32_t index, i
     }
     const auto self = static_cast<std::uint32_t>(nodes.size());
     nodes.emplace_back();
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < kWidth; ++k)
         for (int a = 0; a < 3; ++a) {
             nodes[self].bound[0][a][k] = HUGE_VALF;
             nodes[self].bound[1][a][k] = -HUGE_VALF;
@@ -411,7 +438,7 @@ void Bvh::build(const Subgraph& flattened) {
         for (const Item& item : items)
             for (int a = 0; a < 3; ++a)
                 extent = std::max({extent, std::fabs(item.box.min[a]), std::fabs(item.box.max[a])});
-        // Split by twos, then gather up to four children into each node that rays walk.
+        // Split by twos, then gather up to eight children into each node that rays walk.
         std::vector<Node> binary;
         binary.reserve(items.size());
         Build build{items, binary};
@@ -455,7 +482,15 @@ bool Bvh::candidate(const Object& object, const Ray& ray, double& t, int& piece)
     return object.shape->nearestCandidate(o, d, t, piece);
 }
 
+#if defined(__SSE2__)
 template <bool nearestFirst, typename Visit>
+__attribute__((target("avx"), flatten)) void Bvh::walkAvx(const Ray& ray, const double& limit,
+                                                          Visit visit) const {
+    walk<nearestFirst, true>(ray, limit, visit);
+}
+#endif
+
+template <bool nearestFirst, bool avx, typename Visit>
 void Bvh::walk(const Ray& ray, const double& limit, Visit visit) const {
     if (nodes.empty()) return;
     // Subtrees and objects the ray meets, waiting with their entry distance
@@ -474,8 +509,15 @@ void Bvh::walk(const Ray& ray, const double& limit, Visit visit) const {
             tMax = roundUp(limit);
         } else {
             const WideNode& node = nodes[next];
-            float t[4];
-            int hit = ray.enters(node, tMax, t);
+            alignas(32) float t[kWidth];
+            int hit;
+#if defined(__SSE2__)
+            if constexpr (avx)
+                hit = entersAvx(&node.bound[0][0][0], ray.nearIndex, ray.farIndex, ray.nearOrigin,
+                                ray.farOrigin, ray.inverse, node.present, tMax, t);
+            else
+#endif
+                hit = ray.enters(node, tMax, t);
             if (hit) {
                 int k = __builtin_ctz(static_cast<unsigned>(hit));
                 hit &= hit - 1;
@@ -527,7 +569,12 @@ SceneHit Bvh::intersect(const Point3& origin, const Vector3& direction) const {
         }
         return false;
     };
-    walk<true>(ray, bestT, consider);
+#if defined(__SSE2__)
+    if (hasAvx)
+        walkAvx<true>(ray, bestT, consider);
+    else
+#endif
+        walk<true, false>(ray, bestT, consider);
     for (std::size_t i = boundedCount; i < objects.size(); ++i) consider(objects[i]);
 
     if (!winner) return SceneHit();
@@ -561,7 +608,23 @@ bool Bvh::occluded(const Point3& origin, const Vector3& direction, double maxT) 
         blocked = candidate(object, ray, t, piece) && t > 1e-5 && t < maxT;
         return blocked;
     };
-    walk<false>(ray, maxT, blocks);
+#if defined(__SSE2__)
+    if (hasAvx)
+        walkAvx<false>(ray, maxT, blocks);
+    else
+#endif
+        walk<false, false>(ray, maxT, blocks);
     for (std::size_t i = boundedCount; i < objects.size() && !blocked; ++i) blocks(objects[i]);
     return blocked;
+}
+
+bool Bvh::detectAvx() {
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+    // A tree built in a static constructor may ask before the runtime has read the processor's features.
+    __builtin_cpu_init();
+    // The check includes the system's support for saving the wide registers.
+    return __builtin_cpu_supports("avx");
+#else
+    return false;
+#endif
 }

@@ -57,14 +57,16 @@ private:
         std::uint32_t child[2];    // index into objects or nodes
         std::uint8_t present = 0;  // bit k: child k exists
     };
-    // What rays walk: up to four children, each an object or another wide
-    // node, with single-precision boxes rounded outward so that one vector
-    // operation per slab tests all four; bound[0] the lows and bound[1] the
-    // highs, [axis][child].
+    // What rays walk: up to eight children, each an object or another wide
+    // node, with single-precision boxes rounded outward so that one AVX
+    // operation per slab tests all eight (two SSE ones without AVX); bound[0]
+    // the lows and bound[1] the highs, [axis][child]. Eight rather than four
+    // halves the depth a ray waits through, one node load after another.
+    static constexpr int kWidth = 8;
     struct alignas(64) WideNode {
-        float bound[2][3][4];
-        std::uint32_t child[4];    // index into objects or wide nodes
-        std::uint8_t present = 0;  // bit k: child k exists
+        float bound[2][3][kWidth];
+        std::uint32_t child[kWidth];  // index into objects or wide nodes
+        std::uint8_t present = 0;     // bit k: child k exists
     };
     struct Build;
     struct Ray;
@@ -76,8 +78,11 @@ private:
     // Calls visit(object) for the objects whose boxes the ray meets before
     // limit, until visit returns true; nearer boxes first when nearestFirst
     // (a shadow ray takes any blocker). Visit may lower limit.
-    template <bool nearestFirst, typename Visit>
+    // With avx the node tests take eight children in one step; only processors that have it may run it.
+    template <bool nearestFirst, bool avx, typename Visit>
     void walk(const Ray& ray, const double& limit, Visit visit) const;
+    template <bool nearestFirst, typename Visit>
+    void walkAvx(const Ray& ray, const double& limit, Visit visit) const;
 
     std::uint32_t widen(const std::vector<Node>& binary, std::uint32_t index, int level);
 
@@ -89,4 +94,11 @@ private:
     // The largest coordinate of any box: rays widen the float tests by a
     // fraction of it to cover the rounding of their origin.
     double extent = 0;
+    // Whether this processor and system run AVX; tests may turn it off to check the other path.
+    bool hasAvx = detectAvx();
+    static bool detectAvx();
+
+public:
+    // For tests: walk with the node test every x86-64 processor runs, even where AVX is there.
+    void disableAvx() { hasAvx = false; }
 };

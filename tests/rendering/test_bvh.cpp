@@ -163,6 +163,49 @@ TEST(Bvh, NearestHitAndShadowTestMatchTestingEveryNode) {
     EXPECT_GT(ties, 100);  // the later copies lost their ties
 }
 
+// Processors without AVX test a node's eight boxes in two halves: the same
+// hits and blockers as one AVX step, and as testing everything.
+TEST(Bvh, NodeTestWithoutAvxFindsTheSameHits) {
+    Scene scene;
+    std::string text = "mastersubgraph root [ ";
+    std::mt19937 gen(23);
+    std::uniform_real_distribution<double> pos(-4, 4), scale(0.1, 1.5);
+    const char* types[] = {"cube", "sphere", "cylinder", "cone"};
+    for (int i = 0; i < 300; ++i)
+        text += "trans [ translate " + std::to_string(pos(gen)) + " " + std::to_string(pos(gen)) + " " +
+                std::to_string(pos(gen)) + " scale " + std::to_string(scale(gen)) + " " +
+                std::to_string(scale(gen)) + " " + std::to_string(scale(gen)) + " object " + types[i % 4] +
+                " [ ] ] ";
+    loadSceneText(scene, "many", text + "]");
+    const Subgraph& root = *scene.findSubgraph("root");
+    Bvh wide, halves;
+    wide.build(root);
+    halves.build(root);
+    halves.disableAvx();
+    int hits = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const Point3 o(pos(gen) * 2, pos(gen) * 2, pos(gen) * 2);
+        Vector3 d = Point3(pos(gen), pos(gen), pos(gen)) - o;
+        if (i % 5 == 0) {
+            d = Vector3(0, 0, 0);
+            d[i % 3] = i % 2 ? 1 : -1;
+        }
+        const SceneHit expected = bruteForce(root, o, d);
+        const SceneHit a = wide.intersect(o, d), b = halves.intersect(o, d);
+        ASSERT_EQ(a.node, expected.node) << i;
+        ASSERT_EQ(b.node, expected.node) << i;
+        EXPECT_EQ(b.t, a.t) << i;
+        EXPECT_EQ(b.point, a.point) << i;
+        for (double maxT : {1e40, 1.0, expected.t}) {
+            const bool blocked = expected.isHit() && expected.t < maxT;
+            EXPECT_EQ(wide.occluded(o, d, maxT), blocked) << i;
+            EXPECT_EQ(halves.occluded(o, d, maxT), blocked) << i;
+        }
+        hits += expected.isHit();
+    }
+    EXPECT_GT(hits, 1500);
+}
+
 // The boxes are tested in single precision: scenes far smaller or larger than
 // one unit, down to float's subnormals and past its range, keep every hit.
 TEST(Bvh, ScenesOfEverySizeFindTheHitsOfTestingEveryNode) {
