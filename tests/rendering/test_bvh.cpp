@@ -26,6 +26,7 @@ std::vector<unsigned char> rayTraced(Scene& scene, TraceAccel accel, int width, 
     const PrimaryRays rays(scene);
     std::vector<unsigned char> image(static_cast<size_t>(width) * height * 3);
     std::vector<std::thread> workers;
+    workers.reserve(static_cast<size_t>(threads));
     for (int w = 0; w < threads; ++w) {
         workers.emplace_back([&, w] {
             for (int y = w; y < height; y += threads) {
@@ -121,6 +122,7 @@ TEST(Bvh, NearestHitAndShadowTestMatchTestingEveryNode) {
     std::uniform_real_distribution<double> pos(-4, 4), scale(0.2, 2);
     const char* types[] = {"cube", "sphere", "cylinder", "cone"};
     std::vector<std::string> objects;
+    objects.reserve(60);
     for (int i = 0; i < 60; ++i) {
         objects.push_back("trans [ translate " + std::to_string(pos(gen)) + " " + std::to_string(pos(gen)) +
                           " " + std::to_string(pos(gen)) + " rotate 1 2 0 " + std::to_string(pos(gen) * 10) +
