@@ -114,7 +114,8 @@ SceneHit bruteForce(const Subgraph& root, const Point3& o, const Vector3& d) {
 }
 
 // Clutter with exact ties (each object twice, the copy listed later), objects
-// inside others and a floor under all of them.
+// inside others and a floor under all of them; walked with one AVX step per
+// node and, as processors without AVX do, with two SSE halves.
 TEST(Bvh, NearestHitAndShadowTestMatchTestingEveryNode) {
     Scene scene;
     std::string text = "mastersubgraph root [ trans [ translate 0 -5 0 scale 40 0.5 40 object cube [ ] ] ";
@@ -133,9 +134,11 @@ TEST(Bvh, NearestHitAndShadowTestMatchTestingEveryNode) {
     for (int i = 0; i < 60; i += 3) text += objects[i];
     loadSceneText(scene, "clutter", text + "]");
     const Subgraph& root = *scene.findSubgraph("root");
-    Bvh bvh;
-    bvh.build(root);
-    EXPECT_EQ(bvh.objectCount(), 81u);
+    Bvh wide, halves;
+    wide.build(root);
+    halves.build(root);
+    halves.disableAvx();
+    EXPECT_EQ(wide.objectCount(), 81u);
 
     int hits = 0, ties = 0;
     for (int i = 0; i < 6000; ++i) {
@@ -147,65 +150,27 @@ TEST(Bvh, NearestHitAndShadowTestMatchTestingEveryNode) {
             d[i % 3] = i % 2 ? 1 : -1;
         }
         const SceneHit expected = bruteForce(root, o, d);
-        const SceneHit actual = bvh.intersect(o, d);
-        ASSERT_EQ(actual.node, expected.node) << i;
         if (expected.isHit()) {
             ++hits;
-            EXPECT_EQ(actual.t, expected.t) << i;
-            EXPECT_EQ(actual.point, expected.point) << i;
-            EXPECT_EQ(actual.normal, expected.normal) << i;
-            EXPECT_EQ(actual.u, expected.u) << i;
-            EXPECT_EQ(actual.v, expected.v) << i;
             for (size_t k = 61; k < root.size(); ++k) ties += root.node(k)->intersect(o, d).t == expected.t;
         }
-        for (double maxT : {1e40, 0.5, 3.0, expected.t, std::nextafter(expected.t, 1e300)})
-            EXPECT_EQ(bvh.occluded(o, d, maxT), expected.isHit() && expected.t < maxT) << i << " " << maxT;
+        for (const Bvh* bvh : {&wide, &halves}) {
+            const SceneHit actual = bvh->intersect(o, d);
+            ASSERT_EQ(actual.node, expected.node) << i;
+            if (expected.isHit()) {
+                EXPECT_EQ(actual.t, expected.t) << i;
+                EXPECT_EQ(actual.point, expected.point) << i;
+                EXPECT_EQ(actual.normal, expected.normal) << i;
+                EXPECT_EQ(actual.u, expected.u) << i;
+                EXPECT_EQ(actual.v, expected.v) << i;
+            }
+            for (double maxT : {1e40, 0.5, 3.0, expected.t, std::nextafter(expected.t, 1e300)})
+                EXPECT_EQ(bvh->occluded(o, d, maxT), expected.isHit() && expected.t < maxT)
+                    << i << " " << maxT;
+        }
     }
     EXPECT_GT(hits, 3000);
     EXPECT_GT(ties, 100);  // the later copies lost their ties
-}
-
-// Processors without AVX test a node's eight boxes in two halves: the same
-// hits and blockers as one AVX step, and as testing everything.
-TEST(Bvh, NodeTestWithoutAvxFindsTheSameHits) {
-    Scene scene;
-    std::string text = "mastersubgraph root [ ";
-    std::mt19937 gen(23);
-    std::uniform_real_distribution<double> pos(-4, 4), scale(0.1, 1.5);
-    const char* types[] = {"cube", "sphere", "cylinder", "cone"};
-    for (int i = 0; i < 300; ++i)
-        text += "trans [ translate " + std::to_string(pos(gen)) + " " + std::to_string(pos(gen)) + " " +
-                std::to_string(pos(gen)) + " scale " + std::to_string(scale(gen)) + " " +
-                std::to_string(scale(gen)) + " " + std::to_string(scale(gen)) + " object " + types[i % 4] +
-                " [ ] ] ";
-    loadSceneText(scene, "many", text + "]");
-    const Subgraph& root = *scene.findSubgraph("root");
-    Bvh wide, halves;
-    wide.build(root);
-    halves.build(root);
-    halves.disableAvx();
-    int hits = 0;
-    for (int i = 0; i < 3000; ++i) {
-        const Point3 o(pos(gen) * 2, pos(gen) * 2, pos(gen) * 2);
-        Vector3 d = Point3(pos(gen), pos(gen), pos(gen)) - o;
-        if (i % 5 == 0) {
-            d = Vector3(0, 0, 0);
-            d[i % 3] = i % 2 ? 1 : -1;
-        }
-        const SceneHit expected = bruteForce(root, o, d);
-        const SceneHit a = wide.intersect(o, d), b = halves.intersect(o, d);
-        ASSERT_EQ(a.node, expected.node) << i;
-        ASSERT_EQ(b.node, expected.node) << i;
-        EXPECT_EQ(b.t, a.t) << i;
-        EXPECT_EQ(b.point, a.point) << i;
-        for (double maxT : {1e40, 1.0, expected.t}) {
-            const bool blocked = expected.isHit() && expected.t < maxT;
-            EXPECT_EQ(wide.occluded(o, d, maxT), blocked) << i;
-            EXPECT_EQ(halves.occluded(o, d, maxT), blocked) << i;
-        }
-        hits += expected.isHit();
-    }
-    EXPECT_GT(hits, 1500);
 }
 
 // The boxes are tested in single precision: scenes far smaller or larger than
