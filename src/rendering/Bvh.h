@@ -34,6 +34,8 @@ public:
     std::size_t nodeCount() const { return nodes.size(); }
     // Longest path from the root to a leaf, in nodes.
     int depth() const { return treeDepth; }
+    // For tests: walk with the node test every x86-64 processor runs, even where AVX is there.
+    void disableAvx() { hasAvx = false; }
 
     struct Box {
         double min[3], max[3];
@@ -97,8 +99,4 @@ private:
     // Whether this processor and system run AVX; tests may turn it off to check the other path.
     bool hasAvx = detectAvx();
     static bool detectAvx();
-
-public:
-    // For tests: walk with the node test every x86-64 processor runs, even where AVX is there.
-    void disableAvx() { hasAvx = false; }
 };
