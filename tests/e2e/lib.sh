@@ -217,6 +217,24 @@ load_remembered_scene() {
   wait_window_gone "Scene name."
 }
 
+# fly_until_changed X Y RGB: short presses of w, the pointer on the canvas, until the canvas
+# pixel (X, Y) is no longer RGB. Each press is held while the program reads the key and
+# released before the X server starts repeating it: one key event reaches the mode a few
+# times over (the shortcut is answered with 0, so it is offered on), a few 0.05 steps.
+# Holding on would repeat some 25 times a second and could carry the eye through an object
+# between two pictures.
+fly_until_changed() {
+  local _
+  canvas_move 700 550
+  for _ in $(seq 1 60); do
+    xdotool keydown w
+    sleep 0.2
+    xdotool keyup w
+    pixel_is_not "$1" "$2" "$3" && return 0
+  done
+  fail "holding w did not fly towards the sphere"
+}
+
 # field_text WINDOW X Y: the text of a control window's field, selected, copied and read back.
 field_text() {
   click_in "$1" "$2" "$3"

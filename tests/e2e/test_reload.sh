@@ -29,15 +29,7 @@ wait_until 10 pixel_is 5 5 "255,0,0" || fail "scene not loaded"
 pixel_is 550 300 "255,0,0" || fail "sphere larger than expected"
 
 # Fly towards the sphere until it covers (550, 300).
-canvas_move 700 550
-flew=no
-for _ in $(seq 1 60); do
-  xdotool keydown w
-  sleep 0.2
-  xdotool keyup w
-  if pixel_is_not 550 300 "255,0,0"; then flew=yes; break; fi
-done
-[ $flew = yes ] || fail "holding w did not fly towards the sphere"
+fly_until_changed 550 300 "255,0,0"
 
 # Edited background, same camera: Reload shows the new colour from where the user flew to.
 scene "0 0 1" 5

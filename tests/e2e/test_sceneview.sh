@@ -53,20 +53,8 @@ canvas_crop after
 # Holding w flies forward until the sphere reaches 150 pixels from the centre,
 # also while the status output has the keyboard focus.
 status_is "Scene file: \"$SCENE\" loaded succesfully." || fail "status changed"
-canvas_move 700 550
-# Short presses, each held while the program reads the key and released before the X
-# server starts repeating it: one key event reaches the mode a few times over (the shortcut
-# is answered with 0, so it is offered on), a few 0.05 steps. Holding on would repeat some
-# 25 times a second and could carry the eye through the sphere between two pictures; short
-# presses reach 150 pixels long before the sphere fills the view.
-flew=no
-for _ in $(seq 1 60); do
-  xdotool keydown w
-  sleep 0.2
-  xdotool keyup w
-  if pixel_is_not 550 300 "$BACKGROUND"; then flew=yes; break; fi
-done
-[ $flew = yes ] || fail "holding w did not fly towards the sphere"
+# Short presses reach 150 pixels long before the sphere fills the view.
+fly_until_changed 550 300 "$BACKGROUND"
 
 # A broken file: the error text names the file, then the parser's message on its own line,
 # then where in the file the parser stopped.
