@@ -38,8 +38,9 @@ std::string bandRenderDescription(const BatchOptions& o) {
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
     std::string text = renderTypeName(o.type);
-    if (o.type == RenderType::path)
+    if (o.type == RenderType::path || o.type == RenderType::physical)
         text += ", " + std::to_string(o.samples) + " samples, seed " + std::to_string(o.seed);
+    if (o.type == RenderType::physical) text += ", depth " + std::to_string(o.maxDepth);
     return text + ", scene " + hex;
 }
 
@@ -91,6 +92,7 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
         job.threads = summary.threads;
         job.samples = o.samples;
         job.seed = o.seed;
+        job.maxDepth = o.maxDepth;
         job.rowBegin = o.height - band.end;  // the tracers count rows from the bottom
         job.rowEnd = o.height - band.first;
         renderRows(scene, job, image.data(), drawProgress);

@@ -11,6 +11,7 @@ namespace {
 constexpr long maxImageSide = Scene::maxImageSide;
 constexpr long maxThreads = 1024;
 constexpr long maxSamples = 1 << 20;
+constexpr long maxDepth = 1000;
 
 bool parseLong(const std::string& text, long low, long high, long& value) {
     if (text.empty() || text[0] == '+' || text[0] == '-' || text[0] == ' ') return false;
@@ -62,6 +63,8 @@ const char* renderTypeName(RenderType type) {
             return "ray";
         case RenderType::path:
             return "path";
+        case RenderType::physical:
+            return "physical";
     }
     return "?";
 }
@@ -78,6 +81,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     bool optionsEnded = false;
     bool sawOutput = false;
     bool sawSamples = false;
+    bool sawMaxDepth = false;
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -102,8 +106,8 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             value = arg.substr(equals + 1);
             inlineValue = true;
         }
-        static const char* const known[] = {"-o",        "--output", "--type", "--size", "--threads",
-                                            "--samples", "--seed",   "--tile", "--accel"};
+        static const char* const known[] = {"-o",        "--output", "--type", "--size",  "--threads",
+                                            "--samples", "--seed",   "--tile", "--accel", "--max-depth"};
         bool isKnown = false;
         for (const char* k : known) isKnown = isKnown || name == k;
         if (!isKnown) return fail("unknown option '" + name + "'");
@@ -129,8 +133,10 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
                 o.type = RenderType::ray;
             else if (value == "path")
                 o.type = RenderType::path;
+            else if (value == "physical")
+                o.type = RenderType::physical;
             else
-                return fail("bad --type '" + value + "': use scanline, ray or path");
+                return fail("bad --type '" + value + "': use scanline, ray, path or physical");
         } else if (name == "--size") {
             if (!parseSize(value, o.width, o.height))
                 return fail("bad --size '" + value + "': use WxH with each side from 2 to " +
@@ -150,6 +156,12 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             if (!parseSeed(value, o.seed))
                 return fail("bad --seed '" + value + "': use a number from 0 to " +
                             std::to_string(std::numeric_limits<std::uint64_t>::max()));
+        } else if (name == "--max-depth") {
+            if (!parseLong(value, 1, maxDepth, number))
+                return fail("bad --max-depth '" + value + "': use a number from 1 to " +
+                            std::to_string(maxDepth));
+            o.maxDepth = static_cast<int>(number);
+            sawMaxDepth = true;
         } else if (name == "--tile") {
             if (!parseBand(value, o.tile))
                 return fail("bad --tile '" + value + "': use K/N, band K of N counted from 0");
@@ -164,14 +176,19 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     }
 
     if (positional.empty()) return fail("no scene file given");
-    if (sawSamples && o.type != RenderType::path)
-        return fail("--samples applies to --type path only, not " + std::string(renderTypeName(o.type)));
+    if (sawSamples && o.type != RenderType::path && o.type != RenderType::physical)
+        return fail("--samples applies to --type path only, not " + std::string(renderTypeName(o.type)) +
+                    "; --type physical takes it too");
+    if (sawMaxDepth && o.type != RenderType::physical)
+        return fail("--max-depth applies to --type physical only, not " +
+                    std::string(renderTypeName(o.type)));
     if (!sawOutput) return fail("no output file given (-o OUT.png|OUT.bmp|OUT.ppm)");
     if (positional.size() > 1 && !o.outputIsFolder)
         return fail("more than one scene file given ('" + positional[1] +
                     "'): use -o DIR/ to write each to DIR/NAME.png");
     if (o.tile.count > 0) {
-        if (o.type == RenderType::scanline) return fail("--tile works with --type ray or path");
+        if (o.type == RenderType::scanline)
+            return fail("--tile works with --type ray or path (and physical)");
         if (o.outputIsFolder || o.format != ImageFormat::ppm)
             return fail("--tile writes one band as a .ppm part: use -o PART.ppm");
         if (o.tile.count > o.height)
@@ -210,11 +227,14 @@ std::string usageText() {
            "                     With DIR/ (ending in '/', the folder must exist) each\n"
            "                     scene is written to DIR/NAME.png; a scene that fails\n"
            "                     is reported and the others are still rendered.\n"
-           "  --type TYPE        scanline (OpenGL, off-screen), ray (default) or path\n"
+           "  --type TYPE        scanline (OpenGL, off-screen), ray (default), path or\n"
+           "                     physical (physically based: lamps, background, glass)\n"
            "  --size WxH         image size in pixels, default 256x256; each side from\n"
            "                     2 to 8192 (the Rendering mode's limit too)\n"
            "  --threads N        tracing threads, default one per core (ray and path)\n"
-           "  --samples N        path tracer samples per pixel, default 128 (path only)\n"
+           "  --samples N        samples per pixel, default 128 (path and physical)\n"
+           "  --max-depth N      physical: scattering events after the camera's hit, at\n"
+           "                     most, default 16\n"
            "  --seed N           path tracer seed, default 1; every pixel draws from its\n"
            "                     own stream derived from it, so the image depends on the\n"
            "                     seed only, not on the number of threads\n"

@@ -18,6 +18,7 @@ struct BatchOptions {
     int height = 256;
     int threads = 0;    // 0: one per core
     int samples = 128;  // path tracer samples at the primary hit
+    int maxDepth = 16;  // physical path tracer's scattering events
     std::uint64_t seed = 1;
     // Several scenes: scenePath is the first. With -o DIR/ each scene is
     // written to DIR/NAME.png (see folderOutputPath).

@@ -29,7 +29,7 @@ std::string summaryLine(const RenderSummary& s) {
     const char* unit = "pixels/s";
     if (s.type == RenderType::ray) {
         unit = "rays/s";  // primary rays: one a pixel
-    } else if (s.type == RenderType::path) {
+    } else if (s.type == RenderType::path || s.type == RenderType::physical) {
         work = pixels * s.samples;
         unit = "samples/s";
     }

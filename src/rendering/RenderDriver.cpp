@@ -1,10 +1,13 @@
 #include "rendering/RenderDriver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 
+#include "rendering/Bsdf.h"
+#include "rendering/PhysicalTracer.h"
 #include "rendering/Random15.h"
 #include "rendering/Tracing.h"
 #include "scene/Scene.h"
@@ -88,9 +91,33 @@ bool RenderDriver::start(Scene& scene, const RenderJob& job, unsigned char* buff
     // on the scene is only read.
     scene.setImageSize(job.width, job.height);
     const PrimaryRays rays(scene);
+    physical.reset();
     traced = std::make_unique<TracedScene>(scene, job.accel);
     const TracedScene& shared = *traced;
     const size_t rowBytes = static_cast<size_t>(job.width) * 3;
+    if (job.type == RenderType::physical) {
+        PhysicalSettings settings;
+        settings.maxDepth = job.maxDepth;
+        physical = std::make_unique<PhysicalTracer>(shared, settings);
+        const PhysicalTracer& tracer = *physical;
+        return start(job.rows(), job.threads, [this, &tracer, job, buffer, rowBytes](int band) {
+            const int y = job.firstRow() + band;
+            unsigned char* out = buffer + static_cast<size_t>(band) * rowBytes;
+            const int samples = std::max(1, job.samples);
+            for (int x = 0; x < job.width; ++x) {
+                if (stopping()) return false;
+                const std::uint64_t pixelSeed = pixelStreamSeed(job.seed, x, y, job.width);
+                // Summed in sample order, in double, so the mean does not depend on the split.
+                double sum[3] = {0, 0, 0};
+                for (int i = 0; i < samples; ++i) {
+                    const Color3 c = tracer.sample(x, y, pixelSeed, i);
+                    for (int k = 0; k < 3; ++k) sum[k] += std::isfinite(c[k]) ? c[k] : 0.0;
+                }
+                for (double channel : sum) *out++ = srgbByte(static_cast<float>(channel / samples));
+            }
+            return true;
+        });
+    }
     return start(job.rows(), job.threads, [this, &shared, rays, job, buffer, rowBytes](int band) {
         const int y = job.firstRow() + band;
         unsigned char* out = buffer + static_cast<size_t>(band) * rowBytes;

@@ -15,6 +15,7 @@
 
 class Scene;
 class TracedScene;
+class PhysicalTracer;
 
 // What to render: a band of rows [rowBegin, rowEnd) of a width x height image
 // (row 0 at the bottom), so a caller may split an image into bands and render
@@ -31,6 +32,8 @@ struct RenderJob {
     // pixel's own random stream is derived.
     int samples = 128;
     std::uint64_t seed = 1;
+    // Physical path tracer: scattering events after the camera's hit, at most.
+    int maxDepth = 16;
     TraceAccel accel = TraceAccel::bvh;  // what the tracers find hits with
 
     int firstRow() const { return rowBegin; }
@@ -90,6 +93,7 @@ private:
     RowFunction rowFunction;
     // The scene and its acceleration structure while a trace's workers read them.
     std::unique_ptr<TracedScene> traced;
+    std::unique_ptr<PhysicalTracer> physical;
 
     std::vector<std::thread> workers;
     std::unique_ptr<std::atomic<unsigned char>[]> rowFlags;

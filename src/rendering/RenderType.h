@@ -1,4 +1,5 @@
 #pragma once
 
-// The three renderers: the GL scanline picture, the ray tracer and the path tracer.
-enum class RenderType { scanline, ray, path };
+// The renderers: the GL scanline picture, the ray tracer, the path tracer and
+// the physically based path tracer.
+enum class RenderType { scanline, ray, path, physical };

@@ -46,6 +46,7 @@ Fl_Menu_Item renderTypeItems[] = {
     {"Scanline", 0, renderTypeCallback, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
     {"Ray trace", 0, renderTypeCallback, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
     {"Path trace", 0, renderTypeCallback, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Physical path trace", 0, renderTypeCallback, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
     {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
 };
 
@@ -71,7 +72,8 @@ RenderingPanel::RenderingPanel() {
     renderType->menu(renderTypeItems);
     renderType->tooltip(
         "Scanline: OpenGL with the scene's lights; Ray trace: shadows, mirrors and glass; "
-        "Path trace: light from emitting objects only");
+        "Path trace: light from emitting objects only; "
+        "Physical path trace: physically based light from emitters, lamps and the background");
 
     width = new Fl_Value_Input(50, 185, 45, 25, "Width");
     width->range(10, 1024);

@@ -66,6 +66,8 @@ std::vector<unsigned char>* RenderingUI::imageFor(int type) {
             return &rayTraceImage;
         case RenderType::path:
             return &pathTraceImage;
+        case RenderType::physical:
+            return &physicalImage;
         default:
             return nullptr;
     }
@@ -113,8 +115,12 @@ void RenderingUI::loadScene(const std::string& fileName) {
 }
 
 std::string RenderingUI::seedNote() const {
-    if (typeAt(renderingType) != RenderType::path) return "";
+    const RenderType type = typeAt(renderingType);
+    if (type != RenderType::path && type != RenderType::physical) return "";
     const std::string seed = std::to_string(lastSeed);
+    if (type == RenderType::physical)
+        return "\nPhysical path trace seed " + seed + " (lab-render --type physical --seed " + seed +
+               " --samples 128)";
     return "\nPath trace seed " + seed + " (lab-render --seed " + seed + " --samples 128)";
 }
 
@@ -163,7 +169,7 @@ void RenderingUI::startRendering() {
     imageWidths[type] = width;
     imageHeights[type] = height;
     renderingType = type;
-    if (typeAt(type) == RenderType::path) lastSeed = nextSeed++;
+    if (typeAt(type) == RenderType::path || typeAt(type) == RenderType::physical) lastSeed = nextSeed++;
 
     startTicks = millisecondClock();
     panel->progress->value(0);

@@ -42,10 +42,10 @@ public:
     RenderingPanel* panel = nullptr;
     int startTicks = 0;
     bool isRendering = false;
-    std::vector<unsigned char> scanlineImage, rayTraceImage, pathTraceImage;
+    std::vector<unsigned char> scanlineImage, rayTraceImage, pathTraceImage, physicalImage;
     // Each type's image size, as rendered.
-    int imageWidths[3] = {0, 0, 0};
-    int imageHeights[3] = {0, 0, 0};
+    int imageWidths[4] = {0, 0, 0, 0};
+    int imageHeights[4] = {0, 0, 0, 0};
     Scene scene;
     // Path traces draw each pixel's samples from a stream derived from a seed;
     // every new path trace takes the next one, so two renders differ.

@@ -46,6 +46,13 @@ TEST(Options, EveryOptionInBothForms) {
     EXPECT_EQ(folderOutputPath("pics/", "b/c.x.sc"), "pics/c.x.png");
     EXPECT_EQ(folderOutputPath("pics/", ".sc"), "pics/.sc.png");
     EXPECT_EQ(parse({"a.sc", "-o", "p.ppm", "--tile", "2/3"}).options.tile.index, 2);
+    const ParseResult physical =
+        parse({"a.sc", "-o", "x.png", "--type", "physical", "--max-depth=5", "--samples", "3"});
+    ASSERT_EQ(physical.outcome, ParseResult::run) << physical.error;
+    EXPECT_EQ(physical.options.type, RenderType::physical);
+    EXPECT_EQ(physical.options.maxDepth, 5);
+    EXPECT_EQ(physical.options.samples, 3);
+    EXPECT_EQ(parse({"a.sc", "-o", "x.png", "--type", "physical"}).options.maxDepth, 16);
 }
 
 TEST(Options, HelpStopsParsing) {
@@ -92,6 +99,10 @@ TEST(Options, BadArgumentsGiveOneLineErrors) {
          "--tile works with --type ray or path"},
         {{"a.sc", "x/a.sc", "-o", "dir/"}, "'a.sc' and 'x/a.sc' would both be written to 'dir/a.png'"},
         {{"a.sc", "-o", "x.png", "--accel", "kd"}, "bad --accel 'kd'"},
+        {{"a.sc", "-o", "x.png", "--type", "physical", "--max-depth", "0"}, "bad --max-depth '0'"},
+        {{"a.sc", "-o", "x.png", "--type", "physical", "--max-depth", "1001"}, "bad --max-depth"},
+        {{"a.sc", "-o", "x.png", "--max-depth", "4"}, "--max-depth applies to --type physical only, not ray"},
+        {{"a.sc", "-o", "x.png", "--type", "path", "--max-depth=4"}, "--type physical only, not path"},
     };
     for (const Case& c : cases) {
         const ParseResult r = parseArguments(c.args);
@@ -106,7 +117,7 @@ TEST(Options, BadArgumentsGiveOneLineErrors) {
 TEST(Options, UsageNamesEveryOption) {
     const std::string usage = usageText();
     for (const char* option : {"-o", "--type", "scanline", "--size", "--threads", "--samples", "--seed",
-                               "--tile", "merge", "--check", "--accel", "--help"})
+                               "--tile", "merge", "--check", "--accel", "--help", "physical", "--max-depth"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

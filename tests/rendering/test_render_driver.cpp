@@ -108,12 +108,12 @@ const char* const kShadedScene =
     "trans [ translate 0 3 3 scale 2 0.2 2 object cube [ emit 1 1 1 ] ] ]";
 
 // A band of rows of a full-size image, into a band-sized buffer: the same
-// bytes as those rows of the whole image, for both tracers.
+// bytes as those rows of the whole image, for every tracer.
 TEST(RenderDriver, BandRowsMatchTheWholeImage) {
     Scene scene;
     loadSceneText(scene, "band", kShadedScene);
     const int w = 23, h = 17, begin = 5, end = 12;
-    for (RenderType type : {RenderType::ray, RenderType::path}) {
+    for (RenderType type : {RenderType::ray, RenderType::path, RenderType::physical}) {
         RenderJob job;
         job.type = type;
         job.width = w;

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "math/Matrix4.h"
+#include "math/Point3.h"
+#include "math/Vector3.h"
+#include "scene/Color3.h"
+
+class TracedScene;
+class TransNode;
+class SurfaceSampler;
+
+// Independent uniform numbers in [0, 1) with 53 bits: a counter through
+// splitmix64's finaliser. One stream per sample of a pixel, so a sample's
+// value depends on the seed, the pixel and its index only.
+class SampleStream {
+public:
+    explicit SampleStream(std::uint64_t seed) : state(seed) {}
+    // The stream of sample index of the pixel whose stream seed is pixelSeed.
+    static SampleStream forSample(std::uint64_t pixelSeed, int index);
+    double next();
+
+private:
+    std::uint64_t state;
+};
+
+// How the light reaching a surface is estimated: both ways combined with
+// multiple importance sampling, or one alone (for tests: all three converge to
+// the same picture).
+enum class LightStrategy { combined, lightsOnly, bsdfOnly };
+
+struct PhysicalSettings {
+    int maxDepth = 16;  // scattering events after the camera's hit, at most
+    LightStrategy strategy = LightStrategy::combined;
+    int rouletteAfter = 3;  // Russian roulette from this many scattering events on
+};
+
+// One light source of a physically based render: an emitting shape, a lamp
+// of the scene (point, spot, directional) or the background seen as a uniform
+// environment all around.
+struct PhysicalLight {
+    enum Kind { area, sphere, point, spot, directional, environment };
+    Kind kind = area;
+    Color3 radiance;  // emitted radiance, or the lamp's colour
+    double selectProbability = 0;
+
+    // Shapes: placement and sampling. Spheres under a uniform scale are also
+    // sampled by the solid angle they fill (centre, radius).
+    const TransNode* node = nullptr;
+    const SurfaceSampler* sampler = nullptr;
+    Matrix4 M, Minv, N;
+    double absDet = 1;
+    double pieceCdf[6] = {0, 0, 0, 0, 0, 0};
+    double pieceProbability[6] = {0, 0, 0, 0, 0, 0};
+    int pieces = 0;
+    double worldArea = 0;  // estimated on curved pieces
+    Point3 centre;
+    double radius = 0;
+
+    // Lamps: position, unit direction (towards the light for a directional
+    // one, along the beam for a spot), attenuation and beam.
+    Point3 position;
+    Vector3 direction;
+    double attenuation[3] = {1, 0, 0};
+    double cosCutoff = -1;
+    double exponent = 0;
+    bool beamShaped = false;
+};
+
+// The physically based path tracer: next-event estimation at every hit with a
+// smooth lobe (one light picked by power), combined with the BSDF's own
+// direction by the power heuristic, Russian roulette, and a bounded number of
+// scattering events. Built once per render over a traced scene; then only read,
+// so many threads may sample at once.
+class PhysicalTracer {
+public:
+    PhysicalTracer(const TracedScene& traced, const PhysicalSettings& settings = {});
+
+    // Linear radiance of sample index of pixel (x, y) (row 0 at the bottom),
+    // through a point jittered within the pixel. pixelSeed is the pixel's
+    // stream seed (pixelStreamSeed of the render's seed).
+    Color3 sample(int x, int y, std::uint64_t pixelSeed, int index) const;
+    // Linear radiance arriving at origin from the direction -direction (unit).
+    Color3 radiance(const Point3& origin, const Vector3& direction, SampleStream& random) const;
+
+    const std::vector<PhysicalLight>& lights() const { return lightList; }
+
+    // A direction towards a point of a light, as next-event estimation draws
+    // it from p (ns: the surface normal there, for the environment).
+    struct LightSample {
+        Vector3 wi;
+        double dist = 0;
+        Color3 radiance;  // arriving radiance; for a lamp what stands in for it
+        double pdf = 0;   // solid angle, the light's pick included; a lamp's pick alone
+        bool delta = false;
+    };
+    bool sampleLight(const PhysicalLight& light, const Point3& p, const Vector3& ns, SampleStream& random,
+                     LightSample& out) const;
+    // The density sampleLight gives direction wi from p for the light met first
+    // along it, as multiple importance sampling weighs a BSDF direction: 0 for
+    // no light or a lamp.
+    double lightPdf(const Point3& p, const Vector3& ns, const Vector3& wi) const;
+
+private:
+    // Solid-angle density of light sampling reaching an emitting surface point
+    // seen from p along unit wi at distance dist (selection included).
+    double emitterPdf(const PhysicalLight& light, const Point3& p, const Vector3& wi, double dist,
+                      const Point3& hitPoint, const Vector3& hitNormal) const;
+    double environmentPdf(const Vector3& ns, const Vector3& wi) const;
+    int pickLight(double u) const;
+
+    const TracedScene& traced;
+    PhysicalSettings settings;
+    std::vector<PhysicalLight> lightList;
+    std::vector<double> lightCdf;
+    std::unordered_map<const TransNode*, int> emitterOf;
+    int environmentIndex = -1;
+    Color3 background;
+    Matrix4 filmToWorld;
+    Point3 eye;
+    double width = 2, height = 2;
+};

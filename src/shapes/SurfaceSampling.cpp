@@ -1,0 +1,110 @@
+#include "shapes/SurfaceSampling.h"
+
+#include <cmath>
+
+#include "math/Constants.h"
+#include "shapes/Cone.h"
+#include "shapes/Cube.h"
+#include "shapes/Cylinder.h"
+#include "shapes/Sphere.h"
+
+namespace {
+
+constexpr double kTwoPi = 2 * kPi;
+constexpr double kEdge = 0.5 - 1e-7;
+
+// The cube -0.5 .. 0.5: six unit faces, piece 2a + s on axis a, s = 1 on the positive side.
+class CubeSampler : public SurfaceSampler {
+public:
+    int pieces() const override { return 6; }
+    double pieceArea(int) const override { return 1; }
+    SurfacePoint samplePiece(int piece, double u1, double u2) const override {
+        const int axis = piece / 2;
+        const double side = piece % 2 == 1 ? 0.5 : -0.5;
+        double c[3];
+        c[axis] = side;
+        c[(axis + 1) % 3] = u1 - 0.5;
+        c[(axis + 2) % 3] = u2 - 0.5;
+        double n[3] = {0, 0, 0};
+        n[axis] = side * 2;
+        return {Point3(c[0], c[1], c[2]), Vector3(n[0], n[1], n[2])};
+    }
+    int pieceAt(const Point3& p, const Vector3&) const override {
+        const double a[3] = {std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)};
+        const int axis = a[0] >= a[1] && a[0] >= a[2] ? 0 : (a[1] >= a[2] ? 1 : 2);
+        const double c = axis == 0 ? p.x : (axis == 1 ? p.y : p.z);
+        return 2 * axis + (c > 0 ? 1 : 0);
+    }
+};
+
+// The sphere of radius 0.5 about the origin: one piece.
+class SphereSampler : public SurfaceSampler {
+public:
+    int pieces() const override { return 1; }
+    double pieceArea(int) const override { return kPi; }
+    SurfacePoint samplePiece(int, double u1, double u2) const override {
+        const double z = 1 - 2 * u1;
+        const double r = std::sqrt(std::fmax(0.0, 1 - z * z));
+        const double phi = kTwoPi * u2;
+        const Vector3 n(r * std::cos(phi), r * std::sin(phi), z);
+        return {Point3(0.5 * n.x, 0.5 * n.y, 0.5 * n.z), n};
+    }
+    int pieceAt(const Point3&, const Vector3&) const override { return 0; }
+};
+
+// A disc of radius 0.5 at height y, facing up or down.
+SurfacePoint discPoint(double y, double ny, double u1, double u2) {
+    const double r = 0.5 * std::sqrt(u1);
+    const double phi = kTwoPi * u2;
+    return {Point3(r * std::cos(phi), y, r * std::sin(phi)), Vector3(0, ny, 0)};
+}
+
+// Radius 0.5, y from -0.5 to 0.5: the side (0), the top cap (1), the bottom cap (2).
+class CylinderSampler : public SurfaceSampler {
+public:
+    int pieces() const override { return 3; }
+    double pieceArea(int piece) const override { return piece == 0 ? kPi : kPi / 4; }
+    SurfacePoint samplePiece(int piece, double u1, double u2) const override {
+        if (piece == 1) return discPoint(0.5, 1, u1, u2);
+        if (piece == 2) return discPoint(-0.5, -1, u1, u2);
+        const double phi = kTwoPi * u2;
+        const Vector3 n(std::cos(phi), 0, std::sin(phi));
+        return {Point3(0.5 * n.x, u1 - 0.5, 0.5 * n.z), n};
+    }
+    int pieceAt(const Point3& p, const Vector3& n) const override {
+        if (std::fabs(p.y) >= kEdge && std::fabs(n.y) > 0.5) return p.y > 0 ? 1 : 2;
+        return 0;
+    }
+};
+
+// Apex (0, 0.5, 0), base of radius 0.5 at y = -0.5: the side (0) and the base (1).
+class ConeSampler : public SurfaceSampler {
+public:
+    int pieces() const override { return 2; }
+    double pieceArea(int piece) const override { return piece == 0 ? kPi * 0.5 * std::sqrt(1.25) : kPi / 4; }
+    SurfacePoint samplePiece(int piece, double u1, double u2) const override {
+        if (piece == 1) return discPoint(-0.5, -1, u1, u2);
+        // The area grows linearly with the distance s from the apex.
+        const double s = std::sqrt(u1);
+        const double phi = kTwoPi * u2;
+        const double c = std::cos(phi), sn = std::sin(phi);
+        return {Point3(0.5 * s * c, 0.5 - s, 0.5 * s * sn), Vector3(c, 0.5, sn).normalised()};
+    }
+    int pieceAt(const Point3& p, const Vector3& n) const override {
+        return p.y <= -kEdge && n.y < -0.5 ? 1 : 0;
+    }
+};
+
+}  // namespace
+
+const SurfaceSampler* surfaceSamplerFor(const Shape& shape) {
+    static const CubeSampler cube;
+    static const SphereSampler sphere;
+    static const CylinderSampler cylinder;
+    static const ConeSampler cone;
+    if (dynamic_cast<const Cube*>(&shape)) return &cube;
+    if (dynamic_cast<const Sphere*>(&shape)) return &sphere;
+    if (dynamic_cast<const Cylinder*>(&shape)) return &cylinder;
+    if (dynamic_cast<const Cone*>(&shape)) return &cone;
+    return nullptr;
+}
