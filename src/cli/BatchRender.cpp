@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "cli/HeadlessGL.h"
+#include "image/FloatMap.h"
 #include "image/ImageWriter.h"
 #include "cli/Options.h"
 #include "cli/Progress.h"
@@ -57,6 +58,7 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
     const BandRows band = bandRows(o.height, o.tile.index, o.tile.count);
     const int rows = band.end - band.first;
     std::vector<unsigned char> image(static_cast<size_t>(o.width) * rows * 3, 0);
+    std::vector<float> linear(o.linearOutput ? image.size() : 0, 0.0f);
     RenderSummary summary;
     summary.width = o.width;
     summary.height = rows;
@@ -93,6 +95,7 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
         job.samples = o.samples;
         job.seed = o.seed;
         job.maxDepth = o.maxDepth;
+        if (o.linearOutput) job.linear = linear.data();
         job.rowBegin = o.height - band.end;  // the tracers count rows from the bottom
         job.rowEnd = o.height - band.first;
         renderRows(scene, job, image.data(), drawProgress);
@@ -111,6 +114,11 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
         written = writeFileBytes(o.outputPath, encodePart(part, image), reason);
         bandText = "band " + std::to_string(o.tile.index) + "/" + std::to_string(o.tile.count) + " of " +
                    std::to_string(o.width) + "x" + std::to_string(o.height) + ", ";
+    } else if (o.linearOutput) {
+        // The scanline picture has no colours before its bytes.
+        if (o.type == RenderType::scanline)
+            for (size_t i = 0; i < image.size(); ++i) linear[i] = static_cast<float>(image[i]) / 255.0f;
+        written = writeFileBytes(o.outputPath, encodeFloatMap(o.width, o.height, linear), reason);
     } else {
         written = writeImage(o.outputPath, o.format, o.width, o.height, image, reason);
     }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "image/FloatMap.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -122,8 +123,10 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             o.outputIsFolder = value.back() == '/';
             if (o.outputIsFolder)
                 o.format = ImageFormat::png;
+            else if (isFloatMapPath(value))
+                o.linearOutput = true;
             else if (!formatFromPath(value, o.format))
-                return fail("output '" + value + "' must end in .png, .bmp or .ppm");
+                return fail("output '" + value + "' must end in .png, .bmp or .ppm (or .pfm, linear floats)");
             o.outputPath = value;
             sawOutput = true;
         } else if (name == "--type") {
@@ -221,7 +224,9 @@ std::string usageText() {
            "Rendering mode of graphics-lab.\n"
            "\n"
            "  -o, --output FILE  image to write; the format follows the extension:\n"
-           "                     .png, .bmp (24-bit) or .ppm (binary P6). The file is\n"
+           "                     .png, .bmp (24-bit) or .ppm (binary P6), or .pfm: the\n"
+           "                     linear colours as floats, before the 8-bit encoding\n"
+           "                     (scanline: its bytes / 255). The file is\n"
            "                     written under a temporary name and renamed when\n"
            "                     complete, so a failed run leaves nothing behind.\n"
            "                     With DIR/ (ending in '/', the folder must exist) each\n"

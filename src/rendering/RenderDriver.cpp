@@ -113,7 +113,11 @@ bool RenderDriver::start(Scene& scene, const RenderJob& job, unsigned char* buff
                     const Color3 c = tracer.sample(x, y, pixelSeed, i);
                     for (int k = 0; k < 3; ++k) sum[k] += std::isfinite(c[k]) ? c[k] : 0.0;
                 }
-                for (double channel : sum) *out++ = srgbByte(static_cast<float>(channel / samples));
+                for (int k = 0; k < 3; ++k) {
+                    const float mean = static_cast<float>(sum[k] / samples);
+                    if (job.linear) job.linear[static_cast<size_t>(band) * rowBytes + 3 * x + k] = mean;
+                    *out++ = srgbByte(mean);
+                }
             }
             return true;
         });
@@ -123,19 +127,22 @@ bool RenderDriver::start(Scene& scene, const RenderJob& job, unsigned char* buff
         unsigned char* out = buffer + static_cast<size_t>(band) * rowBytes;
         for (int x = 0; x < job.width; ++x) {
             if (stopping()) return false;
+            Color3 colour;
             if (job.type == RenderType::ray) {
-                const Color3 colour = shadeRay(shared, rays.origin(), rays.direction(x, y), 0);
+                colour = shadeRay(shared, rays.origin(), rays.direction(x, y), 0);
                 *out++ = colorByte(colour.r);
                 *out++ = colorByte(colour.g);
                 *out++ = colorByte(colour.b);
             } else {
                 Random15 random(pixelStreamSeed(job.seed, x, y, job.width));
-                const Color3 colour =
-                    samplePath(shared, rays.origin(), rays.direction(x, y), 0, random, job.samples);
+                colour = samplePath(shared, rays.origin(), rays.direction(x, y), 0, random, job.samples);
                 *out++ = gammaByte(colour.r);
                 *out++ = gammaByte(colour.g);
                 *out++ = gammaByte(colour.b);
             }
+            if (job.linear)
+                for (int k = 0; k < 3; ++k)
+                    job.linear[static_cast<size_t>(band) * rowBytes + 3 * x + k] = colour[k];
         }
         return true;
     });

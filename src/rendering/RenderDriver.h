@@ -34,6 +34,10 @@ struct RenderJob {
     std::uint64_t seed = 1;
     // Physical path tracer: scattering events after the camera's hit, at most.
     int maxDepth = 16;
+    // When set, also receives each pixel's linear colour, laid out like the
+    // bytes: the ray tracer's before clamping, the path tracer's before its
+    // gamma, the physical tracer's mean radiance.
+    float* linear = nullptr;
     TraceAccel accel = TraceAccel::bvh;  // what the tracers find hits with
 
     int firstRow() const { return rowBegin; }

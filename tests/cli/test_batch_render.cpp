@@ -2,11 +2,15 @@
 
 #include <sys/wait.h>
 
+#include <cstdint>
+#include <cstring>
 #include <sstream>
 
 #include "CliFixtures.h"
 #include "image/ImageIO.h"
 #include "cli/BatchRender.h"
+#include "rendering/Bsdf.h"
+#include "rendering/Tracing.h"
 #include "gl/GlTestContext.h"
 #include "renderingmode/RenderingPanel.h"
 #include "scene/Scene.h"
@@ -133,6 +137,42 @@ TEST_F(BatchRender, WritesEveryFormatWithTheSameImage) {
         EXPECT_EQ(back.height, 9) << name;
         EXPECT_EQ(back.pixels, topFirst) << name;
     }
+}
+
+// A float map holds each tracer's linear colours: encoded the tracer's own
+// way they give the bytes of its .ppm, bottom row first with a "PF" header.
+TEST_F(BatchRender, FloatMapsHoldTheLinearColoursOfEveryTracer) {
+    const struct {
+        const char* type;
+        unsigned char (*encode)(float);
+    } cases[] = {{"ray", colorByte}, {"path", gammaByte}, {"physical", srgbByte}};
+    for (const auto& c : cases) {
+        std::vector<std::string> common = {scene, "--size", "11x7", "--type", c.type};
+        if (std::string(c.type) != "ray") common.insert(common.end(), {"--samples", "3"});
+        std::vector<std::string> asPpm = common, asPfm = common;
+        asPpm.insert(asPpm.end(), {"-o", dir.file("x.ppm")});
+        asPfm.insert(asPfm.end(), {"-o", dir.file("x.PFM"), "--threads", "3"});
+        ASSERT_EQ(run(asPpm).status, 0) << c.type;
+        const RunResult r = run(asPfm);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<unsigned char> bytes = ppmPixelsBottomUp(dir.file("x.ppm"), 11, 7);
+        const std::vector<unsigned char> map = fileBytes(dir.file("x.PFM"));
+        const std::string header = "PF\n11 7\n-1.0\n";
+        ASSERT_EQ(map.size(), header.size() + bytes.size() * 4) << c.type;
+        ASSERT_EQ(std::string(map.begin(), map.begin() + header.size()), header);
+        double sum = 0;
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            std::uint32_t bits = 0;
+            for (int b = 0; b < 4; ++b)
+                bits |= static_cast<std::uint32_t>(map[header.size() + 4 * i + b]) << (8 * b);
+            float value;
+            std::memcpy(&value, &bits, sizeof value);
+            ASSERT_EQ(c.encode(value), bytes[i]) << c.type << " at " << i;
+            sum += value;
+        }
+        EXPECT_GT(sum, 0) << c.type;
+    }
+    EXPECT_EQ(run({scene, "-o", dir.file("p.pfm"), "--tile", "0/2"}).status, 2);
 }
 
 TEST_F(BatchRender, ProgressBarOnlyWhenAsked) {
