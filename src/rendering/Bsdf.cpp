@@ -48,7 +48,7 @@ double linearToSrgb(double c) { return c <= 0.0031308 ? 12.92 * c : 1.055 * std:
 unsigned char srgbByte(float linear) {
     if (!(linear > 0)) return 0;
     if (linear >= 1) return 255;
-    return static_cast<unsigned char>(linearToSrgb(linear) * 255 + 0.5);
+    return static_cast<unsigned char>(std::lround(linearToSrgb(linear) * 255));
 }
 
 Bsdf::Bsdf(const SceneObject& m, double u, double v, const Vector3& normal, const Vector3& wo_)

@@ -115,7 +115,9 @@ bool RenderDriver::start(Scene& scene, const RenderJob& job, unsigned char* buff
                 }
                 for (int k = 0; k < 3; ++k) {
                     const float mean = static_cast<float>(sum[k] / samples);
-                    if (job.linear) job.linear[static_cast<size_t>(band) * rowBytes + 3 * x + k] = mean;
+                    if (job.linear)
+                        job.linear[static_cast<size_t>(band) * rowBytes + 3 * static_cast<size_t>(x) +
+                                   static_cast<size_t>(k)] = mean;
                     *out++ = srgbByte(mean);
                 }
             }
@@ -142,7 +144,8 @@ bool RenderDriver::start(Scene& scene, const RenderJob& job, unsigned char* buff
             }
             if (job.linear)
                 for (int k = 0; k < 3; ++k)
-                    job.linear[static_cast<size_t>(band) * rowBytes + 3 * x + k] = colour[k];
+                    job.linear[static_cast<size_t>(band) * rowBytes + 3 * static_cast<size_t>(x) +
+                               static_cast<size_t>(k)] = colour[k];
         }
         return true;
     });
