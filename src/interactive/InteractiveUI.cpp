@@ -6,6 +6,7 @@
 #include "ui/Redraw.h"
 #include "interactive/InteractivePanel.h"
 #include "scene/SceneLoadStatus.h"
+#include "gldraw/SceneDraw.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void InteractiveUI::draw() {
 
     // The scene's own lights go off again once it has drawn.
     glPushAttrib(0xFFFFF);
-    scene.draw();
+    drawScene(scene);
     glPopAttrib();
 
     if (panel->widgetButton->value()) {

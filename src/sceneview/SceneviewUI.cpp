@@ -7,6 +7,7 @@
 #include "camera/IBarMouse.h"
 #include "scene/SceneLoadStatus.h"
 #include "sceneview/SceneviewPanel.h"
+#include "gldraw/SceneDraw.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void SceneviewUI::draw() {
         glColor3f(1, 1, 1);
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     }
-    scene.draw();
+    drawScene(scene);
     if (panel->ibarButton->value()) ibar.draw(ibarHover, panel->helpButton->value() != 0);
     glPopAttrib();
 }
