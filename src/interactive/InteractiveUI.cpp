@@ -7,6 +7,9 @@
 #include "interactive/InteractivePanel.h"
 #include "scene/SceneLoadStatus.h"
 #include "gldraw/SceneDraw.h"
+#include "ui/Keyboard.h"
+#include "gldraw/IBarDraw.h"
+#include "ui/ToolkitFont.h"
 
 namespace {
 
@@ -51,7 +54,7 @@ void InteractiveUI::draw() {
         glEnable(GL_LIGHT0);
         widget.draw();
     }
-    if (panel->ibarButton->value()) ibar.draw(ibarHover, panel->helpButton->value() != 0);
+    if (panel->ibarButton->value()) drawIBar(ibar, ibarHover, panel->helpButton->value() != 0, toolkitFont());
     glPopAttrib();
 }
 
@@ -126,7 +129,7 @@ int InteractiveUI::handle(int event) {
             return 1;
         case FL_SHORTCUT:
             if (panel->interactiveButton->value()) {
-                camera.handleKeys();
+                camera.handleKeys(readHeldKeys());
                 requestRedraw();
             }
             return 0;
