@@ -330,13 +330,14 @@ bool RenderDriver::waitFor(std::chrono::milliseconds timeout) {
     return ended.wait_for(lock, timeout, [this] { return finished(); });
 }
 
-void renderRows(Scene& scene, const RenderJob& job, unsigned char* buffer,
-                const std::function<void(double)>& progress) {
+int renderRows(Scene& scene, const RenderJob& job, unsigned char* buffer,
+               const std::function<void(double)>& progress) {
     RenderDriver driver;
-    if (!driver.start(scene, job, buffer)) return;
+    if (!driver.start(scene, job, buffer)) return 0;
     do {
         if (progress) progress(driver.progress());
     } while (!driver.waitFor(std::chrono::milliseconds(100)));
     driver.wait();
     if (progress) progress(driver.progress());
+    return driver.isProgressive() ? driver.samplesReached() : job.samples;
 }

@@ -170,8 +170,10 @@ private:
 
 // Renders a job to the end before returning, calling progress on the calling
 // thread about ten times a second and once at the end with the fraction done.
-void renderRows(Scene& scene, const RenderJob& job, unsigned char* buffer,
-                const std::function<void(double)>& progress = {});
+// Returns the samples per pixel reached (below job.samples only when a time
+// limit ended the passes; 0 when nothing was rendered).
+int renderRows(Scene& scene, const RenderJob& job, unsigned char* buffer,
+               const std::function<void(double)>& progress = {});
 
 // One per core, at least 1.
 int defaultRenderThreads();
