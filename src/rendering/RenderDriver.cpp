@@ -13,9 +13,9 @@
 
 namespace {
 
-// The most samples a progressive pass adds: later passes come about as often
-// as the eighth-sample one, so the picture keeps refreshing.
-constexpr int kMaxPassSamples = 8;
+// The most samples a progressive pass adds: a new picture at least every 16
+// samples' time, yet few passes, since each traces every primary ray again.
+constexpr int kMaxPassSamples = 16;
 
 // Clamped to 0 .. 1, NaN to 0, as colorByte reads a component.
 float unitClamp(float c) { return c > 0 ? (c < 1 ? c : 1.0f) : 0.0f; }

@@ -39,7 +39,7 @@ struct RenderJob {
     int samples = 128;
     std::uint64_t seed = 1;
     // Sampled types: render the whole band in passes of growing sample counts
-    // (1, 2, 4, 8, 16, then 8 more a pass), publishing the running average
+    // (1, 2, 4, 8, 16, 32, then 16 more a pass), publishing the running average
     // after each; the last picture is the same bytes as one pass.
     bool progressive = false;
     // Progressive: end after the pass where the next one would end later than
@@ -59,7 +59,7 @@ class PixelSampler;
 const PixelSampler* pixelSamplerFor(RenderType type);
 
 // The samples a pixel holds after each pass of a progressive render of
-// samples per pixel: 1, 2, 4, 8, 16, then 8 more each pass, the last samples.
+// samples per pixel: 1, 2, 4, 8, 16, 32, then 16 more each pass, the last samples.
 std::vector<int> passSampleCounts(int samples);
 
 // Renders a job's rows on worker threads through the per-pixel tracing

@@ -99,7 +99,7 @@ RenderingPanel::RenderingPanel() {
     samples->value("128");
     samples->tooltip(
         "Path trace: samples per pixel, taken at the first surface each pixel sees. The picture refines in "
-        "passes of 1, 2, 4, 8, 16, then 8 more samples");
+        "passes of 1, 2, 4, 8, 16, 32, then 16 more samples");
 
     antiAliasing = new Fl_Choice(225, 215, 80, 25, "Anti-aliasing");
     antiAliasing->down_box(FL_BORDER_BOX);

@@ -37,7 +37,7 @@ std::vector<unsigned char> rendered(Scene& scene, const RenderJob& job) {
     return image;
 }
 
-TEST(Passes, SampleCountsDoubleThenGrowByEight) {
+TEST(Passes, SampleCountsDoubleThenGrowBySixteen) {
     const struct {
         int samples;
         std::vector<int> ends;
@@ -46,8 +46,9 @@ TEST(Passes, SampleCountsDoubleThenGrowByEight) {
         {2, {1, 2}},
         {5, {1, 2, 4, 5}},
         {16, {1, 2, 4, 8, 16}},
-        {30, {1, 2, 4, 8, 16, 24, 30}},
-        {128, {1, 2, 4, 8, 16, 24, 32, 40, 48, 56, 64, 72, 80, 88, 96, 104, 112, 120, 128}},
+        {30, {1, 2, 4, 8, 16, 30}},
+        {40, {1, 2, 4, 8, 16, 32, 40}},
+        {128, {1, 2, 4, 8, 16, 32, 48, 64, 80, 96, 112, 128}},
     };
     for (const auto& c : cases) EXPECT_EQ(passSampleCounts(c.samples), c.ends) << c.samples;
 }
