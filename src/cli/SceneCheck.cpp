@@ -36,10 +36,11 @@ bool loadSceneFile(Scene& scene, const std::string& path, std::string& error) {
         return false;
     }
     if (scene.load(path)) return true;
-    error = path + ":";
+    std::string place = path + ":";
     if (scene.getErrorLine() > 0)
-        error += std::to_string(scene.getErrorLine()) + ":" + std::to_string(scene.getErrorColumn()) + ":";
-    error += " " + scene.getErrorMessage();
+        place += std::to_string(scene.getErrorLine()) + ":" + std::to_string(scene.getErrorColumn()) + ":";
+    error = place + " " + scene.getErrorMessage();
+    if (!scene.getErrorDetail().empty()) error += "\n" + place + " " + scene.getErrorDetail();
     return false;
 }
 

@@ -9,6 +9,7 @@ class Scene;
 // Loads a scene for lab-render. False with one line for standard error in
 // error: "FILE:LINE:COLUMN: MESSAGE" as compilers write it, so editors can jump
 // there, or "FILE: REASON" for a folder, an unreadable file or a missing root.
+// A refused texture adds a second line in the same form with the reader's reason.
 bool loadSceneFile(Scene& scene, const std::string& path, std::string& error);
 
 // Whether the arguments ask for "--check" instead of a render.

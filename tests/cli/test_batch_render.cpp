@@ -84,6 +84,16 @@ TEST_F(BatchRender, FailingSceneGivesTheParsersMessageAndNoImage) {
     writeText(bad, "light [ ]\n");
     r = run({bad, "-o", png});
     EXPECT_EQ(r.err, bad + ": Unable to locate root mastersubgraph\n");
+
+    // A refused texture: the message, then the reader's reason at the same place.
+    writeText(dir.file("cut.bmp"), "BM");
+    writeText(bad, "mastersubgraph root [ trans [ object cube [\n  texture " + dir.file("cut.bmp") +
+                       " 1 1 ] ] ]\n");
+    r = run({bad, "-o", png});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, bad + ":2:11: Error loading texture: \"" + dir.file("cut.bmp") + "\"\n" + bad +
+                         ":2:11: The image file \"" + dir.file("cut.bmp") +
+                         "\" ends before its picture is complete.\n");
 }
 
 TEST_F(BatchRender, CheckLoadsEveryFileAndRendersNothing) {
