@@ -51,6 +51,10 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
         err << reason << "\n";
         return 1;
     }
+    if (o.type == RenderType::path) {
+        const std::string warning = darkPathTraceWarning(scene);
+        if (!warning.empty()) err << o.scenePath << ": " << warning << "\n";
+    }
 
     // A band renders only its own rows, into a buffer of just those rows.
     const BandRows band = bandRows(o.height, o.tile.index, o.tile.count);

@@ -115,7 +115,10 @@ void RenderingUI::loadScene(const std::string& fileName) {
 std::string RenderingUI::seedNote() const {
     if (typeAt(renderingType) != RenderType::path) return "";
     const std::string seed = std::to_string(lastSeed);
-    return "\nPath trace seed " + seed + " (lab-render --seed " + seed + " --samples 128)";
+    std::string note = "\nPath trace seed " + seed + " (lab-render --seed " + seed + " --samples 128)";
+    // Lamps light the other pictures, so a black path trace would look like a fault.
+    const std::string warning = darkPathTraceWarning(scene);
+    return warning.empty() ? note : note + "\n" + warning;
 }
 
 void RenderingUI::startRendering() {

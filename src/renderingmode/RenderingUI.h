@@ -61,6 +61,7 @@ public:
 private:
     void copyFinishedRows();
     void endRendering();
+    // After a path trace's status: its seed, and a warning when nothing in the scene emits.
     std::string seedNote() const;
 
     int canvasWidth = 800;

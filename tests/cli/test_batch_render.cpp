@@ -203,4 +203,52 @@ TEST_F(BatchRender, BinaryMatchesTheProgramsRenderers) {
     EXPECT_EQ(WEXITSTATUS(badStatus), 2);
 }
 
+// Lamps light the other pictures only: a path trace of a scene that emits
+// nothing is black, and both lab-render and the Rendering mode say why.
+TEST_F(BatchRender, DarkPathTraceIsRenderedWithAWarning) {
+    const std::string lamps = "light [ type point position 0 2 4 color 1 1 1 ]\n";
+    const std::string sphere = "mastersubgraph root [ trans [ object sphere [ diffuse 1 1 1 ";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"lamps only", lamps + sphere + "] ] ]", true},
+        {"an emit of no light", lamps + sphere + "emit 0 0 0 ] ] ]", true},
+        {"an emitting sphere", sphere + "emit 1 1 1 ] ] ]", false},
+        {"an emitter in a nested subgraph",
+         "mastersubgraph lamp [ trans [ object cube [ emit 0 0.3 0 ] ] ]\n" + sphere +
+             "] ] trans [ subgraph lamp ] ]",
+         false},
+    };
+    const std::string warning = "Warning: nothing in this scene emits light, so the path trace is black";
+    GlTestContext gl(200, 150);
+    for (const Case& c : cases) {
+        writeText(scene, c.text);
+        const RunResult path = run({scene, "-o", dir.file("p.ppm"), "--type", "path", "--size", "8x8"});
+        EXPECT_EQ(path.status, 0) << c.what;
+        EXPECT_EQ(path.err.find(scene + ": " + warning) == 0, c.warns) << c.what << ": " << path.err;
+        if (c.warns) {
+            EXPECT_NE(path.err.find("emit 1 1 1"), std::string::npos) << "what to add";
+            // Black, as the path tracer has always drawn it.
+            const std::vector<unsigned char> pixels = ppmPixelsBottomUp(dir.file("p.ppm"), 8, 8);
+            EXPECT_EQ(pixels, std::vector<unsigned char>(8 * 8 * 3, 0)) << c.what;
+        }
+        EXPECT_EQ(run({scene, "-o", dir.file("r.ppm"), "--size", "8x8"}).err, "")
+            << "a ray trace: " << c.what;
+
+        RenderingPanel panel;
+        panel.ui.loadScene(scene);
+        panel.width->value(8);
+        panel.height->value(8);
+        panel.renderType->value(2);
+        panel.start->value(1);
+        panel.ui.startRendering();
+        ASSERT_TRUE(renderEnds(panel));
+        const std::string status = panel.status->value();
+        EXPECT_EQ(status.find("\n" + warning) != std::string::npos, c.warns) << c.what << ": " << status;
+    }
+}
+
 }  // namespace
