@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 
 #include "scene/Scene.h"
@@ -54,6 +55,28 @@ std::string folderOutputPath(const std::string& folder, const std::string& scene
     return folder + name + ".png";
 }
 
+std::vector<std::string> folderOutputPaths(const std::string& folder,
+                                           const std::vector<std::string>& scenePaths) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    for (const std::string& path : scenePaths) files.push_back(fs::absolute(path).lexically_normal());
+    fs::path common = files.empty() ? fs::path() : files[0].parent_path();
+    for (const fs::path& file : files) {
+        fs::path shared;
+        auto a = common.begin();
+        auto b = file.parent_path().begin();
+        for (; a != common.end() && b != file.parent_path().end() && *a == *b; ++a, ++b) shared /= *a;
+        common = shared;
+    }
+    std::vector<std::string> outputs;
+    for (const fs::path& file : files) {
+        const fs::path below = file.parent_path().lexically_relative(common);
+        const std::string sub = below.empty() || below == "." ? "" : below.generic_string() + "/";
+        outputs.push_back(folderOutputPath(folder + sub, file.filename().string()));
+    }
+    return outputs;
+}
+
 const char* renderTypeName(RenderType type) {
     switch (type) {
         case RenderType::scanline:
@@ -78,6 +101,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     bool optionsEnded = false;
     bool sawOutput = false;
     bool sawSamples = false;
+    bool sawSeed = false;
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -150,6 +174,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             if (!parseSeed(value, o.seed))
                 return fail("bad --seed '" + value + "': use a number from 0 to " +
                             std::to_string(std::numeric_limits<std::uint64_t>::max()));
+            sawSeed = true;
         } else if (name == "--tile") {
             if (!parseBand(value, o.tile))
                 return fail("bad --tile '" + value + "': use K/N, band K of N counted from 0");
@@ -164,8 +189,10 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     }
 
     if (positional.empty()) return fail("no scene file given");
-    if (sawSamples && o.type != RenderType::path)
-        return fail("--samples applies to --type path only, not " + std::string(renderTypeName(o.type)));
+    // A seed or a sample count for a renderer that draws no samples would be silently ignored.
+    for (const auto& [seen, option] : {std::pair{sawSamples, "--samples"}, std::pair{sawSeed, "--seed"}})
+        if (seen && !samplesPaths(o.type))
+            return fail(std::string(option) + " applies to --type path only, not " + renderTypeName(o.type));
     if (!sawOutput) return fail("no output file given (-o OUT.png|OUT.bmp|OUT.ppm)");
     if (positional.size() > 1 && !o.outputIsFolder)
         return fail("more than one scene file given ('" + positional[1] +
@@ -178,13 +205,14 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             return fail("bad --tile '" + std::to_string(o.tile.index) + "/" + std::to_string(o.tile.count) +
                         "': at most " + std::to_string(o.height) + " bands, one a row");
     }
-    // Two scenes of the same name would overwrite each other's picture.
-    for (size_t i = 0; o.outputIsFolder && i < positional.size(); ++i)
+    // Two scenes of the same name in one folder would overwrite each other's picture.
+    const std::vector<std::string> outputs =
+        o.outputIsFolder ? folderOutputPaths(o.outputPath, positional) : std::vector<std::string>();
+    for (size_t i = 0; i < outputs.size(); ++i)
         for (size_t j = 0; j < i; ++j)
-            if (folderOutputPath(o.outputPath, positional[i]) ==
-                folderOutputPath(o.outputPath, positional[j]))
+            if (outputs[i] == outputs[j])
                 return fail("'" + positional[j] + "' and '" + positional[i] + "' would both be written to '" +
-                            folderOutputPath(o.outputPath, positional[i]) + "'");
+                            outputs[i] + "'");
     o.scenePath = positional[0];
     o.scenePaths = positional;
     return result;
@@ -207,17 +235,19 @@ std::string usageText() {
            "                     .png, .bmp (24-bit) or .ppm (binary P6). The file is\n"
            "                     written under a temporary name and renamed when\n"
            "                     complete, so a failed run leaves nothing behind.\n"
-           "                     With DIR/ (ending in '/', the folder must exist) each\n"
-           "                     scene is written to DIR/NAME.png; a scene that fails\n"
-           "                     is reported and the others are still rendered.\n"
+           "                     With DIR/ (ending in '/'; made if missing) each scene\n"
+           "                     is written to DIR/NAME.png, below it in the folders\n"
+           "                     the scenes are in under their common folder\n"
+           "                     (students/ann/scene.sc to DIR/ann/scene.png); a scene\n"
+           "                     that fails is reported and the others still rendered.\n"
            "  --type TYPE        scanline (OpenGL, off-screen), ray (default) or path\n"
            "  --size WxH         image size in pixels, default 256x256; each side from\n"
            "                     2 to 8192 (the Rendering mode's limit too)\n"
            "  --threads N        tracing threads, default one per core (ray and path)\n"
            "  --samples N        path tracer samples per pixel, default 128 (path only)\n"
-           "  --seed N           path tracer seed, default 1; every pixel draws from its\n"
-           "                     own stream derived from it, so the image depends on the\n"
-           "                     seed only, not on the number of threads\n"
+           "  --seed N           path tracer seed, default 1 (path only); every pixel\n"
+           "                     draws from its own stream derived from it, so the image\n"
+           "                     depends on the seed only, not on the number of threads\n"
            "  --tile K/N         render only band K (from 0, the top one) of N bands of\n"
            "                     rows into a .ppm part; lab-render merge puts the parts\n"
            "                     together, byte for byte the picture of one run\n"

@@ -7,6 +7,7 @@
 #include "CliFixtures.h"
 #include "ui/ImageIO.h"
 #include "cli/BatchRender.h"
+#include "cli/SceneCheck.h"
 #include "gl/GlTestContext.h"
 #include "renderingmode/RenderingPanel.h"
 #include "scene/Scene.h"
@@ -51,8 +52,12 @@ protected:
 };
 
 TEST_F(BatchRender, BadArgumentsExitTwoWithOneLine) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {}, {"--nope"}, {"a.sc", "-o", "x.gif"}, {"a.sc", "-o", "x.png", "--size", "0x4"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{},
+                                               {"--nope"},
+                                               {"a.sc", "-o", "x.gif"},
+                                               {"a.sc", "-o", "x.png", "--size", "0x4"},
+                                               {"a.sc", "-o", "x.png", "--seed", "7"}}) {
         const RunResult r = run(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err.rfind("lab-render: ", 0), 0u) << r.err;
@@ -94,6 +99,36 @@ TEST_F(BatchRender, FailingSceneGivesTheParsersMessageAndNoImage) {
     EXPECT_EQ(r.err, bad + ":2:11: Error loading texture: \"" + dir.file("cut.bmp") + "\"\n" + bad +
                          ":2:11: The image file \"" + dir.file("cut.bmp") +
                          "\" ends before its picture is complete.\n");
+}
+
+TEST_F(BatchRender, PictureGivenAsASceneIsNamedAsOne) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* format;
+    };
+    const std::string bmpHeader = std::string("BM\x46\0\0\0\0\0\0\0\x36\0\0\0", 14);
+    const Case cases[] = {
+        {"photo.sc", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10), "JPEG"},
+        {"shot.sc", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "PNG"},
+        {"paint.sc", bmpHeader + std::string("\x28\0\0\0", 4), "BMP"},
+        {"core.sc", bmpHeader + std::string("\x0C\0\0\0", 4), "BMP"},
+        // Not pictures: a cut PNG signature, and text that starts with BM.
+        {"cut.sc", "\x89PNG", nullptr},
+        {"words.sc", "BMW mastersubgraph root [ ]\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(c.bytes.data());
+        const char* format = pictureFormatOf(bytes, c.bytes.size());
+        EXPECT_EQ(format ? std::string(format) : "none", c.format ? c.format : "none") << c.name;
+        writeText(dir.file(c.name), c.bytes);
+        const RunResult r = run({dir.file(c.name), "-o", dir.file("x.png")});
+        EXPECT_EQ(r.status, 1) << c.name;
+        if (c.format)
+            EXPECT_EQ(r.err, dir.file(c.name) + ": is a " + c.format + " picture, not a scene file\n");
+        else
+            EXPECT_EQ(r.err.find("picture"), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(BatchRender, CheckLoadsEveryFileAndRendersNothing) {
