@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "CliFixtures.h"
-#include "ui/ImageIO.h"
+#include "image/ImageIO.h"
 #include "cli/BatchRender.h"
 #include "cli/SceneCheck.h"
 #include "gl/GlTestContext.h"
