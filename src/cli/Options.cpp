@@ -59,6 +59,7 @@ std::vector<std::string> folderOutputPaths(const std::string& folder,
                                            const std::vector<std::string>& scenePaths) {
     namespace fs = std::filesystem;
     std::vector<fs::path> files;
+    files.reserve(scenePaths.size());
     for (const std::string& path : scenePaths) files.push_back(fs::absolute(path).lexically_normal());
     fs::path common = files.empty() ? fs::path() : files[0].parent_path();
     for (const fs::path& file : files) {
@@ -69,6 +70,7 @@ std::vector<std::string> folderOutputPaths(const std::string& folder,
         common = shared;
     }
     std::vector<std::string> outputs;
+    outputs.reserve(files.size());
     for (const fs::path& file : files) {
         const fs::path below = file.parent_path().lexically_relative(common);
         const std::string sub = below.empty() || below == "." ? "" : below.generic_string() + "/";
