@@ -16,7 +16,8 @@ void put32(std::vector<unsigned char>& out, std::size_t at, std::uint32_t v) {
 
 }  // namespace
 
-std::vector<unsigned char> encodeBmp(const unsigned char* rgb, int width, int height, BmpHeaderFields fields) {
+std::vector<unsigned char> encodeBmp(const unsigned char* rgb, int width, int height,
+                                     BmpHeaderFields fields) {
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
     const std::size_t stride = (rowBytes + 3) & ~static_cast<std::size_t>(3);
     std::vector<unsigned char> out(54 + stride * height, 0);
