@@ -76,9 +76,10 @@ std::vector<std::string> folderOutputPaths(const std::string& folder,
     fs::path common = files.empty() ? fs::path() : files[0].parent_path();
     for (const fs::path& file : files) {
         fs::path shared;
+        const fs::path parent = file.parent_path();  // iterators must not outlive their path
         auto a = common.begin();
-        auto b = file.parent_path().begin();
-        for (; a != common.end() && b != file.parent_path().end() && *a == *b; ++a, ++b) shared /= *a;
+        auto b = parent.begin();
+        for (; a != common.end() && b != parent.end() && *a == *b; ++a, ++b) shared /= *a;
         common = shared;
     }
     std::vector<std::string> outputs;
@@ -217,12 +218,12 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     if (sawAa && o.type != RenderType::ray)
         return fail("--aa applies to --type ray only, not " + std::string(renderTypeName(o.type)));
     // A seed or a sample count for a renderer that draws no samples would be silently ignored;
-    // the ray tracer draws its jitter from the seed only when it anti-aliases.
+    // the ray tracer draws its jitter from the seed when it is asked to anti-alias.
     if (sawSamples && !samplesPaths(o.type))
         return fail("--samples applies to --type path only, not " + std::string(renderTypeName(o.type)));
-    if (sawSeed && !samplesPaths(o.type) && !(o.type == RenderType::ray && o.aa > 1))
-        return fail("--seed applies to --type path (or ray with --aa) only, not " +
-                    std::string(renderTypeName(o.type)));
+    if (sawSeed && !samplesPaths(o.type) && !(o.type == RenderType::ray && sawAa))
+        return fail("--seed applies to --type path only, not " + std::string(renderTypeName(o.type)) +
+                    " (a ray trace takes it with --aa)");
     if (o.timeLimit > 0 && !samplesPaths(o.type))
         return fail("--time-limit applies to --type path only, not " + std::string(renderTypeName(o.type)));
     if (o.timeLimit > 0 && o.tile.count > 0)
