@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 
 #include "rendering/RenderDriver.h"
@@ -66,6 +67,30 @@ std::string folderOutputPath(const std::string& folder, const std::string& scene
     return folder + name + ".png";
 }
 
+std::vector<std::string> folderOutputPaths(const std::string& folder,
+                                           const std::vector<std::string>& scenePaths) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    files.reserve(scenePaths.size());
+    for (const std::string& path : scenePaths) files.push_back(fs::absolute(path).lexically_normal());
+    fs::path common = files.empty() ? fs::path() : files[0].parent_path();
+    for (const fs::path& file : files) {
+        fs::path shared;
+        auto a = common.begin();
+        auto b = file.parent_path().begin();
+        for (; a != common.end() && b != file.parent_path().end() && *a == *b; ++a, ++b) shared /= *a;
+        common = shared;
+    }
+    std::vector<std::string> outputs;
+    outputs.reserve(files.size());
+    for (const fs::path& file : files) {
+        const fs::path below = file.parent_path().lexically_relative(common);
+        const std::string sub = below.empty() || below == "." ? "" : below.generic_string() + "/";
+        outputs.push_back(folderOutputPath(folder + sub, file.filename().string()));
+    }
+    return outputs;
+}
+
 const char* renderTypeName(RenderType type) {
     switch (type) {
         case RenderType::scanline:
@@ -91,6 +116,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     bool sawOutput = false;
     bool sawSamples = false;
     bool sawAa = false;
+    bool sawSeed = false;
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -164,6 +190,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             if (!parseSeed(value, o.seed))
                 return fail("bad --seed '" + value + "': use a number from 0 to " +
                             std::to_string(std::numeric_limits<std::uint64_t>::max()));
+            sawSeed = true;
         } else if (name == "--tile") {
             if (!parseBand(value, o.tile))
                 return fail("bad --tile '" + value + "': use K/N, band K of N counted from 0");
@@ -187,11 +214,16 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     }
 
     if (positional.empty()) return fail("no scene file given");
-    if (sawSamples && o.type != RenderType::path)
-        return fail("--samples applies to --type path only, not " + std::string(renderTypeName(o.type)));
     if (sawAa && o.type != RenderType::ray)
         return fail("--aa applies to --type ray only, not " + std::string(renderTypeName(o.type)));
-    if (o.timeLimit > 0 && o.type != RenderType::path)
+    // A seed or a sample count for a renderer that draws no samples would be silently ignored;
+    // the ray tracer draws its jitter from the seed only when it anti-aliases.
+    if (sawSamples && !samplesPaths(o.type))
+        return fail("--samples applies to --type path only, not " + std::string(renderTypeName(o.type)));
+    if (sawSeed && !samplesPaths(o.type) && !(o.type == RenderType::ray && o.aa > 1))
+        return fail("--seed applies to --type path (or ray with --aa) only, not " +
+                    std::string(renderTypeName(o.type)));
+    if (o.timeLimit > 0 && !samplesPaths(o.type))
         return fail("--time-limit applies to --type path only, not " + std::string(renderTypeName(o.type)));
     if (o.timeLimit > 0 && o.tile.count > 0)
         return fail("--time-limit cannot split into --tile bands: each would reach its own samples");
@@ -207,13 +239,14 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             return fail("bad --tile '" + std::to_string(o.tile.index) + "/" + std::to_string(o.tile.count) +
                         "': at most " + std::to_string(o.height) + " bands, one a row");
     }
-    // Two scenes of the same name would overwrite each other's picture.
-    for (size_t i = 0; o.outputIsFolder && i < positional.size(); ++i)
+    // Two scenes of the same name in one folder would overwrite each other's picture.
+    const std::vector<std::string> outputs =
+        o.outputIsFolder ? folderOutputPaths(o.outputPath, positional) : std::vector<std::string>();
+    for (size_t i = 0; i < outputs.size(); ++i)
         for (size_t j = 0; j < i; ++j)
-            if (folderOutputPath(o.outputPath, positional[i]) ==
-                folderOutputPath(o.outputPath, positional[j]))
+            if (outputs[i] == outputs[j])
                 return fail("'" + positional[j] + "' and '" + positional[i] + "' would both be written to '" +
-                            folderOutputPath(o.outputPath, positional[i]) + "'");
+                            outputs[i] + "'");
     o.scenePath = positional[0];
     o.scenePaths = positional;
     return result;
@@ -236,9 +269,11 @@ std::string usageText() {
            "                     .png, .bmp (24-bit) or .ppm (binary P6). The file is\n"
            "                     written under a temporary name and renamed when\n"
            "                     complete, so a failed run leaves nothing behind.\n"
-           "                     With DIR/ (ending in '/', the folder must exist) each\n"
-           "                     scene is written to DIR/NAME.png; a scene that fails\n"
-           "                     is reported and the others are still rendered.\n"
+           "                     With DIR/ (ending in '/'; made if missing) each scene\n"
+           "                     is written to DIR/NAME.png, below it in the folders\n"
+           "                     the scenes are in under their common folder\n"
+           "                     (students/ann/scene.sc to DIR/ann/scene.png); a scene\n"
+           "                     that fails is reported and the others still rendered.\n"
            "  --type TYPE        scanline (OpenGL, off-screen), ray (default) or path\n"
            "  --size WxH         image size in pixels, default 256x256; each side from\n"
            "                     2 to 8192 (the Rendering mode's limit too)\n"

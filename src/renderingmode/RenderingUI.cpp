@@ -140,8 +140,11 @@ void RenderingUI::renderAfterReload(void* data) {
 std::string RenderingUI::seedNote() const {
     if (typeAt(renderingType) != RenderType::path) return "";
     const std::string seed = std::to_string(lastSeed);
-    return "\nPath trace seed " + seed + " (lab-render --seed " + seed + " --samples " +
-           std::to_string(lastSamples) + ")";
+    std::string note = "\nPath trace seed " + seed + " (lab-render --seed " + seed + " --samples " +
+                       std::to_string(lastSamples) + ")";
+    // Lamps light the other pictures, so a black path trace would look like a fault.
+    const std::string warning = darkPathTraceWarning(scene);
+    return warning.empty() ? note : note + "\n" + warning;
 }
 
 void RenderingUI::startRendering() {

@@ -67,6 +67,7 @@ private:
     static void renderAfterReload(void* data);
     void copyFinishedRows();
     void endRendering();
+    // After a path trace's status: its seed, and a warning when nothing in the scene emits.
     std::string seedNote() const;
     std::string samplesText() const;
 

@@ -94,7 +94,15 @@ TEST(Options, BadArgumentsGiveOneLineErrors) {
         {{"a.sc", "-o", "dir/", "--tile", "0/2"}, "use -o PART.ppm"},
         {{"a.sc", "-o", "x.ppm", "--tile", "0/2", "--type", "scanline"},
          "--tile works with --type ray or path"},
-        {{"a.sc", "x/a.sc", "-o", "dir/"}, "'a.sc' and 'x/a.sc' would both be written to 'dir/a.png'"},
+        {{"x/a.sc", "x/a.scene", "-o", "dir/"},
+         "'x/a.sc' and 'x/a.scene' would both be written to 'dir/a.png'"},
+        {{"s/a.sc", "s/./a.sc", "-o", "dir/"},
+         "'s/a.sc' and 's/./a.sc' would both be written to 'dir/a.png'"},
+        {{"a.sc", "-o", "x.png", "--seed", "3"}, "--seed applies to --type path only, not ray"},
+        {{"a.sc", "-o", "x.png", "--type=scanline", "--seed=3"},
+         "--seed applies to --type path only, not scanline"},
+        {{"a.sc", "-o", "x.ppm", "--tile", "0/2", "--seed", "3"},
+         "--seed applies to --type path only, not ray"},
         {{"a.sc", "-o", "x.png", "--accel", "kd"}, "bad --accel 'kd'"},
         {{"a.sc", "-o", "x.png", "--aa", "0"}, "bad --aa '0'"},
         {{"a.sc", "-o", "x.png", "--aa", "17"}, "bad --aa '17'"},
@@ -116,6 +124,30 @@ TEST(Options, BadArgumentsGiveOneLineErrors) {
         EXPECT_NE(r.error.find(c.expected), std::string::npos) << joined << "-> " << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << joined;
     }
+}
+
+// Outputs mirror the scenes' folders below the folder they share.
+TEST(Options, FolderOutputsMirrorTheScenesFolders) {
+    struct Case {
+        std::vector<std::string> scenes, outputs;
+    };
+    const Case cases[] = {
+        {{"students/ann/scene.sc", "students/bob/scene.sc"}, {"out/ann/scene.png", "out/bob/scene.png"}},
+        {{"../data/scenes/a.sc", "../data/scenes/b.x.sc"}, {"out/a.png", "out/b.x.png"}},
+        {{"deep/folder/one.sc"}, {"out/one.png"}},
+        {{"c/a.sc", "c/d/e/b.sc", "c/d/f.sc"}, {"out/a.png", "out/d/e/b.png", "out/d/f.png"}},
+        {{"c/./x/../a.sc", "c/d/b.sc"}, {"out/a.png", "out/d/b.png"}},
+        {{"a.sc", "x/a.sc"}, {"out/a.png", "out/x/a.png"}},
+        {{"/one/a.sc", "/two/b.sc"}, {"out/one/a.png", "out/two/b.png"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(folderOutputPaths("out/", c.scenes), c.outputs) << c.scenes[0];
+        std::vector<std::string> args = c.scenes;
+        args.insert(args.end(), {"-o", "out/"});
+        EXPECT_EQ(parse(args).outcome, ParseResult::run) << parse(args).error;
+    }
+    // The seed is a path trace's.
+    EXPECT_EQ(parse({"a.sc", "-o", "x.png", "--type", "path", "--seed", "3"}).options.seed, 3u);
 }
 
 TEST(Options, UsageNamesEveryOption) {
