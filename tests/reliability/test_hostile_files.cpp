@@ -17,7 +17,7 @@
 #include "HostileFiles.h"
 #include "ui/ImageIO.h"
 #include "brush/BmpWriter.h"
-#include "intersection/IntersectionReport.h"
+#include "shapes/IntersectionReport.h"
 #include "rendering/Render.h"
 #include "scene/Scene.h"
 #include "shapes/Cow.h"
