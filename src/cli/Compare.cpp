@@ -75,6 +75,7 @@ int runCompare(const std::vector<std::string>& args, std::ostream& out, std::ost
         << "differing pixels: " << diff.differing << " of " << diff.pixels << " (tolerance " << tolerance
         << ")\n"
         << "largest difference: " << diff.largest << "\n"
+        << (diff.differing ? "differing pixels lie " + differingRegion(diff) + "\n" : std::string())
         << "PSNR: " << formatPsnr(diff.psnr) << " dB\n";
     if (!diffPath.empty() && !writePicture(diffPath, differencePicture(a, b, tolerance), error)) {
         err << "lab-render compare: " << error << "\n";

@@ -152,11 +152,13 @@ HandIn* findHandIn(std::vector<HandIn>& handIns, const std::string& expected, st
     return matches.empty() ? nullptr : matches[0];
 }
 
-// A refusal names the file by its full path; the report names it as the student did.
-std::string withName(std::string sentence, const std::string& path, const std::string& shown) {
-    const auto at = sentence.find(path);
-    if (at != std::string::npos) sentence.replace(at, path.size(), shown);
-    return sentence;
+// A refusal reads "The image file "PATH" WHY."; the row needs WHY alone, the file being its own.
+std::string reasonOnly(const std::string& sentence, const std::string& path) {
+    const std::string start = "The image file \"" + path + "\" ";
+    if (sentence.compare(0, start.size(), start) != 0) return "cannot be read";
+    std::string why = sentence.substr(start.size());
+    if (!why.empty() && why.back() == '.') why.pop_back();
+    return why;
 }
 
 std::string pictureName(const std::string& kind, std::size_t student, std::size_t file) {
@@ -171,7 +173,7 @@ void gradePicture(const ReferenceFile& reference, const HandIn& in, const GradeS
     std::string why;
     if (!readPicture(in.realPath, image, why)) {
         graded.status = GradeStatus::unreadable;
-        graded.note = withName(why, in.realPath, in.name);
+        graded.note = reasonOnly(why, in.realPath);
         return;
     }
     const RgbImage& expected = reference.image;
@@ -196,6 +198,7 @@ void gradePicture(const ReferenceFile& reference, const HandIn& in, const GradeS
     graded.largest = diff.largest;
     graded.psnr = diff.psnr;
     graded.status = diff.differing == 0 ? GradeStatus::pass : GradeStatus::fail;
+    graded.note = differingRegion(diff);
     if (diff.largest == 0) {
         // The same pixels: the reference's copy shows it as well.
         graded.submissionImage = reference.pageImage;

@@ -24,7 +24,17 @@ PictureDiff comparePictures(const RgbImage& a, const RgbImage& b, int tolerance)
             squares += static_cast<double>(d) * d;
         }
         diff.largest = std::max(diff.largest, worst);
-        if (worst > tolerance) ++diff.differing;
+        if (worst > tolerance) {
+            ++diff.differing;
+            const int x = static_cast<int>(i % a.width), y = static_cast<int>(i / a.width);
+            if (diff.left < 0) {
+                diff.left = diff.right = x;
+                diff.top = diff.bottom = y;
+            }
+            diff.left = std::min(diff.left, x);
+            diff.right = std::max(diff.right, x);
+            diff.bottom = y;  // rows come in order
+        }
     }
     const double meanSquare = diff.pixels > 0 ? squares / (3.0 * static_cast<double>(diff.pixels)) : 0;
     diff.psnr = meanSquare > 0 ? 10 * std::log10(255.0 * 255.0 / meanSquare)
@@ -54,6 +64,13 @@ RgbImage differencePicture(const RgbImage& a, const RgbImage& b, int tolerance) 
         }
     }
     return out;
+}
+
+std::string differingRegion(const PictureDiff& diff) {
+    auto point = [](int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+    if (diff.differing == 0) return std::string();
+    if (diff.differing == 1) return "at " + point(diff.left, diff.top);
+    return "within " + point(diff.left, diff.top) + "-" + point(diff.right, diff.bottom);
 }
 
 std::string formatPsnr(double psnr) {

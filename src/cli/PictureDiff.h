@@ -11,7 +11,12 @@ struct PictureDiff {
     long long pixels = 0;
     int largest = 0;
     double psnr = 0;  // dB over every channel; infinite for equal pictures
+    // The smallest box holding the differing pixels (x right, y down, inclusive); left -1 when none.
+    int left = -1, top = -1, right = -1, bottom = -1;
 };
+
+// "at (x, y)" for one differing pixel, "within (x0, y0)-(x1, y1)" for more; empty for none.
+std::string differingRegion(const PictureDiff& diff);
 
 // The pictures must have the same size.
 PictureDiff comparePictures(const RgbImage& a, const RgbImage& b, int tolerance);
