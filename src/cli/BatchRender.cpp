@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "cli/HeadlessGL.h"
-#include "rendering/ImageWriter.h"
+#include "image/ImageWriter.h"
 #include "cli/Options.h"
 #include "cli/Progress.h"
 #include "cli/SceneCheck.h"

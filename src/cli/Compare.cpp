@@ -1,8 +1,8 @@
 #include "cli/Compare.h"
 
 #include "cli/CommandLine.h"
-#include "cli/PictureDiff.h"
-#include "rendering/ImageWriter.h"
+#include "image/PictureDiff.h"
+#include "image/ImageWriter.h"
 
 namespace {
 

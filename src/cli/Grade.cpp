@@ -17,7 +17,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Compare.h"
 #include "cli/GradePage.h"
-#include "cli/PictureDiff.h"
+#include "image/PictureDiff.h"
 
 namespace {
 

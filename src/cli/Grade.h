@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/TextCompare.h"
-#include "ui/ImageIO.h"
+#include "image/ImageIO.h"
 
 // Marking a class: every sub-folder of the submissions folder is one student,
 // holding files named as the reference folder's files.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "cli/PictureDiff.h"
-#include "rendering/ImageWriter.h"
+#include "image/PictureDiff.h"
+#include "image/ImageWriter.h"
 
 namespace {
 

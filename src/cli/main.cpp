@@ -10,7 +10,7 @@
 #include "cli/Grade.h"
 #include "cli/Merge.h"
 #include "cli/Report.h"
-#include "rendering/ImageWriter.h"
+#include "image/ImageWriter.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <FL/gl.h>
 
 #include "ui/Redraw.h"
-#include "rendering/ImageWriter.h"
+#include "image/ImageWriter.h"
 #include "rendering/Render.h"
 #include "renderingmode/RenderingPanel.h"
 #include "scene/SceneLoadStatus.h"

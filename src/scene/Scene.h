@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/ImageIO.h"
+#include "image/ImageIO.h"
 #include "camera/Camera.h"
 #include "math/Matrix4.h"
 #include "math/Point3.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ImageIO.h"
+#include "image/ImageIO.h"
 #include "scene/Color3.h"
 
 class Shape;

@@ -5,7 +5,7 @@
 #include "CliFixtures.h"
 #include "RunLabRender.h"
 #include "cli/Compare.h"
-#include "cli/PictureDiff.h"
+#include "image/PictureDiff.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "CliFixtures.h"
 #include "cli/Grade.h"
 #include "cli/GradePage.h"
-#include "cli/PictureDiff.h"
+#include "image/PictureDiff.h"
 #include "shapes/IntersectionReport.h"
 
 namespace {

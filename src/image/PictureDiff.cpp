@@ -1,6 +1,6 @@
-#include "cli/PictureDiff.h"
+#include "image/PictureDiff.h"
 
-#include "rendering/ImageWriter.h"
+#include "image/ImageWriter.h"
 
 #include <algorithm>
 #include <cmath>

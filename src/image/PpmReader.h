@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "ui/ImageIO.h"
+#include "image/ImageIO.h"
 
 // The refusal for bytes that do not start with "P3" or "P6".
 extern const char* const kPpmNotPpm;

@@ -1,4 +1,4 @@
-#include "ui/PpmReader.h"
+#include "image/PpmReader.h"
 
 #include <cctype>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "ui/ImageIO.h"
+#include "image/ImageIO.h"
 
 #include <climits>
 #include <csetjmp>
@@ -15,8 +15,8 @@
 #include <jerror.h>
 #include <png.h>
 
-#include "ui/BmpReader.h"
-#include "ui/PpmReader.h"
+#include "image/BmpReader.h"
+#include "image/PpmReader.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/ImageIO.h"
+#include "image/ImageIO.h"
 
 // How far two pictures of one size are apart. A pixel's difference is the
 // largest of its three channel differences (0 to 255).
