@@ -60,7 +60,7 @@ void placeAtStart(Camera& camera) {
     camera.setNearFar(0.1, 30);
 }
 
-void stepSequence(int sequence, int& frame, Camera& camera, const Camera::KeyQuery& isDown) {
+void stepSequence(int sequence, int& frame, Camera& camera, const HeldKeys& keys) {
     const Point3 origin(0, 0, 0);
     const Point3 start(3, 2, 6);
     const Vector3 yAxis(0, 1, 0);
@@ -115,7 +115,7 @@ void stepSequence(int sequence, int& frame, Camera& camera, const Camera::KeyQue
         }
         case kSequenceKeyboard:
             frame = 0;
-            camera.handleKeys(isDown);
+            camera.handleKeys(keys);
             break;
         default:
             break;

@@ -12,8 +12,6 @@ namespace {
 // Far beyond any sweep (250 steps each) anyone asks for, yet instant.
 constexpr long kMaxSteps = 10000000;
 
-bool noKeyHeld(int) { return false; }
-
 std::string sequenceList() {
     std::string list;
     for (int i = 0; i < kSequenceCount; ++i)
@@ -87,7 +85,8 @@ std::string cameraReportAfterSteps(int sequence, long steps, int width, int heig
     placeAtStart(camera);
     camera.setWidthHeight(width, height);
     int frame = 0;
-    for (long i = 0; i < steps; ++i) stepSequence(sequence, frame, camera, noKeyHeld);
+    // No key is held: the Keyboard sequence then stands still, as in the mode left alone.
+    for (long i = 0; i < steps; ++i) stepSequence(sequence, frame, camera, HeldKeys());
     return cameraReport(camera, frame, sequence);
 }
 

@@ -62,9 +62,6 @@ public:
     bool hasCow() const { return cow != nullptr; }
     void setImageSize(int width, int height) { camera.setWidthHeight(width, height); }
 
-    // Lights, global ambient and every object of "root" with its material. The
-    // caller has set the projection and the camera as the modelview matrix.
-    void draw() const;
     Subgraph* findSubgraph(const std::string& name) const;
 
 private:
