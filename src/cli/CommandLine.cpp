@@ -23,18 +23,18 @@ bool parseCommandLine(const std::vector<std::string>& args, const std::vector<st
         }
         std::string name = arg == "-o" ? "--output" : arg;
         std::string value;
-        bool inline_value = false;
+        bool inlineValue = false;
         const auto equals = name.find('=');
         if (name.compare(0, 2, "--") == 0 && equals != std::string::npos) {
             value = name.substr(equals + 1);
             name.erase(equals);
-            inline_value = true;
+            inlineValue = true;
         }
         if (std::find(valueOptions.begin(), valueOptions.end(), name) == valueOptions.end()) {
             error = "unknown option '" + arg + "'";
             return false;
         }
-        if (!inline_value) {
+        if (!inlineValue) {
             if (i + 1 >= args.size()) {
                 error = "option '" + arg + "' needs a value";
                 return false;

@@ -244,6 +244,7 @@ GradedStudent gradeStudent(const std::string& name, const std::string& folder, s
     std::vector<std::string> names;
     listFolder(folder, names);
     std::vector<HandIn> handIns;
+    handIns.reserve(names.size());
     for (const std::string& entry : names) handIns.push_back(inspect(folder, entry, submissionsRoot));
     for (std::size_t f = 0; f < grades.reference.size(); ++f) {
         const ReferenceFile& reference = grades.reference[f];
@@ -288,7 +289,9 @@ bool loadReference(const std::string& folder, const std::string& reportDir, Clas
         return false;
     }
     for (const std::string& name : names) {
-        const std::string path = folder + "/" + name;
+        std::string path = folder;
+        path += "/";
+        path += name;
         struct stat status {};
         if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
         ReferenceFile file;
@@ -306,7 +309,10 @@ bool loadReference(const std::string& folder, const std::string& reportDir, Clas
                 return false;
             }
         } else if (!readWholeFile(path, file.text, why)) {
-            error = "the reference file \"" + path + "\" " + why;
+            error = "the reference file \"";
+            error += path;
+            error += "\" ";
+            error += why;
             return false;
         }
         grades.reference.push_back(std::move(file));
@@ -446,7 +452,7 @@ int runGrade(const std::vector<std::string>& args, std::ostream& out, std::ostre
     for (const std::string& name : names) {
         const HandIn in = inspect(submissionsRoot, name, submissionsRoot);
         if (in.folder)
-            students.emplace_back(name, submissionsRoot + "/" + name);
+            students.emplace_back(name, (submissionsRoot + "/").append(name));
         else
             grades.ignored.push_back(name + (in.why.empty() ? " is not a folder" : " " + in.why));
     }
