@@ -262,6 +262,9 @@ std::string usageText() {
            "       lab-render SCENE.sc -o PART.ppm --tile K/N [options]\n"
            "       lab-render merge PART.ppm... -o OUT.(png|bmp|ppm)\n"
            "       lab-render --check SCENE.sc...\n"
+           "       lab-render report intersection|camera ...  (reference texts)\n"
+           "       lab-render compare A B [--tolerance T] [-o DIFF.png]\n"
+           "       lab-render grade --reference DIR --submissions DIR -o REPORT_DIR/\n"
            "\n"
            "Renders a scene file without a window, with the same renderers as the\n"
            "Rendering mode of graphics-lab.\n"
@@ -306,5 +309,7 @@ std::string usageText() {
            "A scene error is printed as FILE:LINE:COLUMN: MESSAGE, LINE and COLUMN\n"
            "(from 1) being where the parser stopped.\n"
            "\n"
-           "Exit status: 0 image written, 1 scene or output error, 2 bad arguments.\n";
+           "Exit status: 0 image written, 1 scene or output error, 2 bad arguments.\n"
+           "\n"
+           "For instructors: lab-render report|compare|grade --help tells more.\n";
 }
