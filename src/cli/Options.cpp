@@ -63,10 +63,11 @@ std::vector<std::string> folderOutputPaths(const std::string& folder,
     for (const std::string& path : scenePaths) files.push_back(fs::absolute(path).lexically_normal());
     fs::path common = files.empty() ? fs::path() : files[0].parent_path();
     for (const fs::path& file : files) {
+        const fs::path folder = file.parent_path();  // iterators into it must outlive the loop
         fs::path shared;
         auto a = common.begin();
-        auto b = file.parent_path().begin();
-        for (; a != common.end() && b != file.parent_path().end() && *a == *b; ++a, ++b) shared /= *a;
+        auto b = folder.begin();
+        for (; a != common.end() && b != folder.end() && *a == *b; ++a, ++b) shared /= *a;
         common = shared;
     }
     std::vector<std::string> outputs;
