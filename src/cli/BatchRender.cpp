@@ -40,6 +40,8 @@ std::string bandRenderDescription(const BatchOptions& o) {
     std::string text = renderTypeName(o.type);
     if (samplesPaths(o.type))
         text += ", " + std::to_string(o.samples) + " samples, seed " + std::to_string(o.seed);
+    if (o.type == RenderType::ray && o.aa > 1)
+        text += ", aa " + std::to_string(o.aa) + ", seed " + std::to_string(o.seed);
     return text + ", scene " + hex;
 }
 
@@ -67,6 +69,8 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
     summary.threads =
         o.type == RenderType::scanline ? 1 : (o.threads > 0 ? o.threads : defaultRenderThreads());
     summary.samples = o.samples;
+    summary.aa = o.aa;
+    std::string limitNote;
 
     const Clock::time_point start = Clock::now();
     auto drawProgress = [&](double fraction) {
@@ -97,7 +101,15 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
         job.seed = o.seed;
         job.rowBegin = o.height - band.end;  // the tracers count rows from the bottom
         job.rowEnd = o.height - band.first;
-        renderRows(scene, job, image.data(), drawProgress);
+        job.aa = o.aa;
+        job.progressive = o.timeLimit > 0;
+        job.timeLimit = o.timeLimit;
+        const int reached = renderRows(scene, job, image.data(), drawProgress);
+        if (job.progressive) {
+            summary.samples = reached;
+            limitNote = ", " + std::to_string(reached) + " of " + std::to_string(o.samples) +
+                        " samples reached in the time limit";
+        }
     }
     summary.seconds = secondsSince(start);
     if (showProgress) err << "\n";
@@ -120,7 +132,7 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
         err << "lab-render: " << reason << "\n";
         return 1;
     }
-    out << o.outputPath << ": " << bandText << summaryLine(summary) << "\n";
+    out << o.outputPath << ": " << bandText << summaryLine(summary) << limitNote << "\n";
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "rendering/RenderDriver.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -32,6 +33,17 @@ bool parseSize(const std::string& text, int& width, int& height) {
     if (!parseLong(text.substr(cross + 1), 2, maxImageSide, h)) return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
+    return true;
+}
+
+// A positive number of seconds, decimals allowed.
+bool parseSeconds(const std::string& text, double& seconds) {
+    if (text.empty() || ((text[0] < '0' || text[0] > '9') && text[0] != '.')) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !(parsed > 0) || parsed > 1e9) return false;
+    seconds = parsed;
     return true;
 }
 
@@ -104,6 +116,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     bool optionsEnded = false;
     bool sawOutput = false;
     bool sawSamples = false;
+    bool sawAa = false;
     bool sawSeed = false;
 
     for (size_t i = 0; i < args.size(); ++i) {
@@ -129,8 +142,9 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             value = arg.substr(equals + 1);
             inlineValue = true;
         }
-        static const char* const known[] = {"-o",        "--output", "--type", "--size", "--threads",
-                                            "--samples", "--seed",   "--tile", "--accel"};
+        static const char* const known[] = {"-o",        "--output",  "--type",      "--size",
+                                            "--threads", "--samples", "--seed",      "--tile",
+                                            "--accel",   "--aa",      "--time-limit"};
         bool isKnown = false;
         for (const char* k : known) isKnown = isKnown || name == k;
         if (!isKnown) return fail("unknown option '" + name + "'");
@@ -181,6 +195,15 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         } else if (name == "--tile") {
             if (!parseBand(value, o.tile))
                 return fail("bad --tile '" + value + "': use K/N, band K of N counted from 0");
+        } else if (name == "--aa") {
+            if (!parseLong(value, 1, kMaxAntiAliasing, number))
+                return fail("bad --aa '" + value + "': use N from 1 to " + std::to_string(kMaxAntiAliasing) +
+                            " for N x N rays per pixel");
+            o.aa = static_cast<int>(number);
+            sawAa = true;
+        } else if (name == "--time-limit") {
+            if (!parseSeconds(value, o.timeLimit))
+                return fail("bad --time-limit '" + value + "': use a number of seconds above 0");
         } else if (name == "--accel") {
             if (value == "grid")
                 o.accel = TraceAccel::grid;
@@ -192,10 +215,19 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     }
 
     if (positional.empty()) return fail("no scene file given");
-    // A seed or a sample count for a renderer that draws no samples would be silently ignored.
-    for (const auto& [seen, option] : {std::pair{sawSamples, "--samples"}, std::pair{sawSeed, "--seed"}})
-        if (seen && !samplesPaths(o.type))
-            return fail(std::string(option) + " applies to --type path only, not " + renderTypeName(o.type));
+    if (sawAa && o.type != RenderType::ray)
+        return fail("--aa applies to --type ray only, not " + std::string(renderTypeName(o.type)));
+    // A seed or a sample count for a renderer that draws no samples would be silently ignored;
+    // the ray tracer draws its jitter from the seed only when it anti-aliases.
+    if (sawSamples && !samplesPaths(o.type))
+        return fail("--samples applies to --type path only, not " + std::string(renderTypeName(o.type)));
+    if (sawSeed && !samplesPaths(o.type) && !(o.type == RenderType::ray && o.aa > 1))
+        return fail("--seed applies to --type path (or ray with --aa) only, not " +
+                    std::string(renderTypeName(o.type)));
+    if (o.timeLimit > 0 && !samplesPaths(o.type))
+        return fail("--time-limit applies to --type path only, not " + std::string(renderTypeName(o.type)));
+    if (o.timeLimit > 0 && o.tile.count > 0)
+        return fail("--time-limit cannot split into --tile bands: each would reach its own samples");
     if (!sawOutput) return fail("no output file given (-o OUT.png|OUT.bmp|OUT.ppm)");
     if (positional.size() > 1 && !o.outputIsFolder)
         return fail("more than one scene file given ('" + positional[1] +
@@ -248,9 +280,16 @@ std::string usageText() {
            "                     2 to 8192 (the Rendering mode's limit too)\n"
            "  --threads N        tracing threads, default one per core (ray and path)\n"
            "  --samples N        path tracer samples per pixel, default 128 (path only)\n"
-           "  --seed N           path tracer seed, default 1 (path only); every pixel\n"
-           "                     draws from its own stream derived from it, so the image\n"
-           "                     depends on the seed only, not on the number of threads\n"
+           "  --seed N           path tracer seed, default 1; every pixel draws from its\n"
+           "                     own stream derived from it, so the image depends on the\n"
+           "                     seed only, not on the number of threads (also the\n"
+           "                     ray tracer's jitter with --aa)\n"
+           "  --aa N             ray tracer anti-aliasing: N x N jittered rays per pixel\n"
+           "                     averaged, N from 1 (default, one central ray) to 16\n"
+           "  --time-limit S     path tracer: render in passes of 1, 2, 4, 8, 16, 32, then\n"
+           "                     16 more samples, until the next pass would end after S\n"
+           "                     seconds (the first always runs); the samples reached\n"
+           "                     are printed. The picture is that of --samples REACHED\n"
            "  --tile K/N         render only band K (from 0, the top one) of N bands of\n"
            "                     rows into a .ppm part; lab-render merge puts the parts\n"
            "                     together, byte for byte the picture of one run\n"

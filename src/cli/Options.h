@@ -25,6 +25,8 @@ struct BatchOptions {
     bool outputIsFolder = false;
     Band tile;                           // --tile K/N; count 0: the whole picture
     TraceAccel accel = TraceAccel::bvh;  // what the tracers find hits with
+    int aa = 1;                          // ray tracer: aa x aa rays per pixel
+    double timeLimit = 0;                // path tracer: seconds for passes; 0: all samples
 };
 
 struct ParseResult {

@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "CliFixtures.h"
@@ -287,3 +288,73 @@ TEST_F(BatchRender, DarkPathTraceIsRenderedWithAWarning) {
 }
 
 }  // namespace
+
+namespace {
+
+// Root mean square difference of two byte images of one size.
+double rmse(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i) sum += (a[i] - b[i]) * static_cast<double>(a[i] - b[i]);
+    return std::sqrt(sum / static_cast<double>(a.size()));
+}
+
+// Each factor x factor block of a width x height RGB image averaged.
+std::vector<unsigned char> boxDown(const std::vector<unsigned char>& image, int width, int height,
+                                   int factor) {
+    const int w = width / factor, h = height / factor;
+    std::vector<unsigned char> out(static_cast<size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int j = 0; j < factor; ++j)
+                    for (int i = 0; i < factor; ++i)
+                        sum += image[(static_cast<size_t>(y * factor + j) * width + x * factor + i) * 3 + c];
+                out[(static_cast<size_t>(y) * w + x) * 3 + c] =
+                    static_cast<unsigned char>((sum + factor * factor / 2) / (factor * factor));
+            }
+    return out;
+}
+
+}  // namespace
+
+// Anti-aliasing: 4 x 4 rays a pixel come much closer to the picture rendered
+// eight times larger and box filtered down than one ray does; --aa 1 is the
+// one-ray picture itself, and the jitter depends on the seed alone.
+TEST_F(BatchRender, AntiAliasingApproachesTheBoxFilteredPicture) {
+    auto render = [&](const std::string& name, std::vector<std::string> options) {
+        options.insert(options.begin(), {scene, "-o", dir.file(name)});
+        const RunResult r = run(options);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return fileBytes(dir.file(name));
+    };
+    const std::vector<unsigned char> one = render("one.ppm", {"--size", "64x64"});
+    EXPECT_EQ(render("aa1.ppm", {"--size", "64x64", "--aa", "1", "--seed", "9"}), one);
+    const std::vector<unsigned char> aa4 = render("aa4.ppm", {"--size", "64x64", "--aa", "4"});
+    EXPECT_EQ(render("aa4-threads.ppm", {"--size", "64x64", "--aa", "4", "--threads", "3"}), aa4);
+    EXPECT_NE(render("aa4-seed.ppm", {"--size", "64x64", "--aa", "4", "--seed", "2"}), aa4);
+    render("large.ppm", {"--size", "512x512"});
+    const std::vector<unsigned char> reference =
+        boxDown(ppmPixelsBottomUp(dir.file("large.ppm"), 512, 512), 512, 512, 8);
+    const double oneRay = rmse(ppmPixelsBottomUp(dir.file("one.ppm"), 64, 64), reference);
+    const double sixteen = rmse(ppmPixelsBottomUp(dir.file("aa4.ppm"), 64, 64), reference);
+    EXPECT_LE(sixteen, 0.6 * oneRay) << "RMSE " << sixteen << " against " << oneRay << " with one ray";
+}
+
+// A time limit renders whole passes and says how many samples it reached: the
+// picture is the one of that many samples.
+TEST_F(BatchRender, ATimeLimitWritesThePictureOfTheSamplesReached) {
+    const RunResult limited = run({scene, "-o", dir.file("limited.ppm"), "--type", "path", "--size", "40x30",
+                                   "--samples", "1048576", "--time-limit", "0.3", "--seed", "4"});
+    ASSERT_EQ(limited.status, 0) << limited.err;
+    const std::string tag = " of 1048576 samples reached in the time limit\n";
+    const size_t at = limited.out.find(tag);
+    ASSERT_NE(at, std::string::npos) << limited.out;
+    const size_t from = limited.out.rfind(", ", at) + 2;
+    const std::string reached = limited.out.substr(from, at - from);
+    ASSERT_GE(std::stoi(reached), 1) << limited.out;
+    const RunResult whole = run({scene, "-o", dir.file("whole.ppm"), "--type", "path", "--size", "40x30",
+                                 "--samples", reached, "--seed", "4"});
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(fileBytes(dir.file("limited.ppm")), fileBytes(dir.file("whole.ppm"))) << reached << " samples";
+}

@@ -34,6 +34,10 @@ TEST(Options, EveryOptionInBothForms) {
     EXPECT_EQ(r.options.format, ImageFormat::bmp);
     EXPECT_EQ(r.options.scenePath, "scene.sc");
 
+    const ParseResult ray = parse({"s.sc", "-o", "x.png", "--aa=4"});
+    EXPECT_EQ(ray.options.aa, 4) << ray.error;
+    const ParseResult limited = parse({"s.sc", "-o", "x.png", "--type", "path", "--time-limit", "2.5"});
+    EXPECT_DOUBLE_EQ(limited.options.timeLimit, 2.5) << limited.error;
     EXPECT_EQ(parse({"s.sc", "-o", "x.PPM", "--type", "scanline"}).options.type, RenderType::scanline);
     EXPECT_EQ(parse({"s.sc", "-o", "x.PPM"}).options.format, ImageFormat::ppm);
     // After "--" a name that starts with a dash is still the scene.
@@ -100,6 +104,17 @@ TEST(Options, BadArgumentsGiveOneLineErrors) {
         {{"a.sc", "-o", "x.ppm", "--tile", "0/2", "--seed", "3"},
          "--seed applies to --type path only, not ray"},
         {{"a.sc", "-o", "x.png", "--accel", "kd"}, "bad --accel 'kd'"},
+        {{"a.sc", "-o", "x.png", "--aa", "0"}, "bad --aa '0'"},
+        {{"a.sc", "-o", "x.png", "--aa", "17"}, "bad --aa '17'"},
+        {{"a.sc", "-o", "x.png", "--aa", "2x2"}, "bad --aa '2x2'"},
+        {{"a.sc", "-o", "x.png", "--aa", "2", "--type", "path"}, "--aa applies to --type ray only, not path"},
+        {{"a.sc", "-o", "x.png", "--type", "path", "--time-limit", "-1"}, "bad --time-limit '-1'"},
+        {{"a.sc", "-o", "x.png", "--type", "path", "--time-limit", "0"}, "bad --time-limit '0'"},
+        {{"a.sc", "-o", "x.png", "--type", "path", "--time-limit", "nan"}, "bad --time-limit 'nan'"},
+        {{"a.sc", "-o", "x.png", "--type", "path", "--time-limit", "1s"}, "bad --time-limit '1s'"},
+        {{"a.sc", "-o", "x.png", "--time-limit", "5"}, "--time-limit applies to --type path only, not ray"},
+        {{"a.sc", "-o", "x.ppm", "--type", "path", "--time-limit", "5", "--tile", "0/2"},
+         "--time-limit cannot split"},
     };
     for (const Case& c : cases) {
         const ParseResult r = parseArguments(c.args);
@@ -138,7 +153,7 @@ TEST(Options, FolderOutputsMirrorTheScenesFolders) {
 TEST(Options, UsageNamesEveryOption) {
     const std::string usage = usageText();
     for (const char* option : {"-o", "--type", "scanline", "--size", "--threads", "--samples", "--seed",
-                               "--tile", "merge", "--check", "--accel", "--help"})
+                               "--tile", "merge", "--check", "--accel", "--aa", "--time-limit", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -225,7 +225,9 @@ TEST(BandRendering, MergedBandsAreTheWholeRender) {
     writeText(dir.file("scene.sc"), kTestScene);
     std::ostringstream out, err;
     for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
-             {"--size", "23x17"}, {"--size", "19x11", "--type", "path", "--samples", "3", "--seed", "5"}}) {
+             {"--size", "23x17"},
+             {"--size", "21x13", "--aa", "3", "--seed", "8"},
+             {"--size", "19x11", "--type", "path", "--samples", "3", "--seed", "5"}}) {
         auto run = [&](std::vector<std::string> args) {
             args.insert(args.begin(), dir.file("scene.sc"));
             args.insert(args.end(), options.begin(), options.end());
