@@ -221,7 +221,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     // the ray tracer draws its jitter from the seed only when it anti-aliases.
     if (sawSamples && !samplesPaths(o.type))
         return fail("--samples applies to --type path only, not " + std::string(renderTypeName(o.type)));
-    if (sawSeed && !samplesPaths(o.type) && !(o.type == RenderType::ray && o.aa > 1))
+    if (sawSeed && !samplesPaths(o.type) && !(o.type == RenderType::ray && sawAa))
         return fail("--seed applies to --type path (or ray with --aa) only, not " +
                     std::string(renderTypeName(o.type)));
     if (o.timeLimit > 0 && !samplesPaths(o.type))
