@@ -17,6 +17,7 @@
 
 #include "image/ImageIO.h"
 #include "image/BmpWriter.h"
+#include "image/PpmReader.h"
 #include "cli/Merge.h"
 #include "rendering/Render.h"
 #include "scene/Scene.h"
@@ -107,6 +108,12 @@ inline void imageInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = writeScratch(names[data[0] % 3], data + 1, size - 1);
     const RgbImage image = readImageFile(path);
     if (!image.empty() && image.pixels.size() != 3 * static_cast<std::size_t>(image.width) * image.height)
+        std::abort();
+    // The same bytes as a PPM, read from memory, so the picker above keeps its meaning.
+    RgbImage ppm;
+    std::string refusal;
+    if (decodePpm(data + 1, size - 1, ppm, refusal) &&
+        ppm.pixels.size() != 3 * static_cast<std::size_t>(ppm.width) * ppm.height)
         std::abort();
 }
 

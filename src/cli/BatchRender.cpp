@@ -11,6 +11,7 @@
 #include "cli/HeadlessGL.h"
 #include "image/ImageWriter.h"
 #include "cli/Options.h"
+#include "rendering/Render.h"
 #include "cli/Progress.h"
 #include "cli/SceneCheck.h"
 #include "cli/Tiles.h"

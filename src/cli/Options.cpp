@@ -75,11 +75,11 @@ std::vector<std::string> folderOutputPaths(const std::string& folder,
     for (const std::string& path : scenePaths) files.push_back(fs::absolute(path).lexically_normal());
     fs::path common = files.empty() ? fs::path() : files[0].parent_path();
     for (const fs::path& file : files) {
-        const fs::path folder = file.parent_path();  // iterators into it must outlive the loop
         fs::path shared;
+        const fs::path parent = file.parent_path();  // iterators must not outlive their path
         auto a = common.begin();
-        auto b = folder.begin();
-        for (; a != common.end() && b != folder.end() && *a == *b; ++a, ++b) shared /= *a;
+        auto b = parent.begin();
+        for (; a != common.end() && b != parent.end() && *a == *b; ++a, ++b) shared /= *a;
         common = shared;
     }
     std::vector<std::string> outputs;
@@ -218,12 +218,12 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     if (sawAa && o.type != RenderType::ray)
         return fail("--aa applies to --type ray only, not " + std::string(renderTypeName(o.type)));
     // A seed or a sample count for a renderer that draws no samples would be silently ignored;
-    // the ray tracer draws its jitter from the seed only when it anti-aliases.
+    // the ray tracer draws its jitter from the seed when it is asked to anti-alias.
     if (sawSamples && !samplesPaths(o.type))
         return fail("--samples applies to --type path only, not " + std::string(renderTypeName(o.type)));
     if (sawSeed && !samplesPaths(o.type) && !(o.type == RenderType::ray && sawAa))
-        return fail("--seed applies to --type path (or ray with --aa) only, not " +
-                    std::string(renderTypeName(o.type)));
+        return fail("--seed applies to --type path only, not " + std::string(renderTypeName(o.type)) +
+                    " (a ray trace takes it with --aa)");
     if (o.timeLimit > 0 && !samplesPaths(o.type))
         return fail("--time-limit applies to --type path only, not " + std::string(renderTypeName(o.type)));
     if (o.timeLimit > 0 && o.tile.count > 0)
@@ -262,6 +262,9 @@ std::string usageText() {
            "       lab-render SCENE.sc -o PART.ppm --tile K/N [options]\n"
            "       lab-render merge PART.ppm... -o OUT.(png|bmp|ppm)\n"
            "       lab-render --check SCENE.sc...\n"
+           "       lab-render report intersection|camera ...  (reference texts)\n"
+           "       lab-render compare A B [--tolerance T] [-o DIFF.png]\n"
+           "       lab-render grade --reference DIR --submissions DIR -o REPORT_DIR/\n"
            "\n"
            "Renders a scene file without a window, with the same renderers as the\n"
            "Rendering mode of graphics-lab.\n"
@@ -306,5 +309,7 @@ std::string usageText() {
            "A scene error is printed as FILE:LINE:COLUMN: MESSAGE, LINE and COLUMN\n"
            "(from 1) being where the parser stopped.\n"
            "\n"
-           "Exit status: 0 image written, 1 scene or output error, 2 bad arguments.\n";
+           "Exit status: 0 image written, 1 scene or output error, 2 bad arguments.\n"
+           "\n"
+           "For instructors: lab-render report|compare|grade --help tells more.\n";
 }

@@ -123,7 +123,8 @@ bool RenderDriver::start(Scene& scene, const RenderJob& job, unsigned char* buff
         try {
             sums.assign(pixels, Color3());
             states.assign(pixels, 0);
-            passBytes.assign(pixels * 3, 0);
+            passBytes.assign(pixels * 6, 0);  // two passes in flight
+            rowPasses = std::make_unique<std::atomic<int>[]>(static_cast<size_t>(job.rows()));
         } catch (const std::bad_alloc&) {
             releasePassState();
             return false;
@@ -142,13 +143,14 @@ bool RenderDriver::start(Scene& scene, const RenderJob& job, unsigned char* buff
 
     if (progressive) {
         unsigned char* const bytes = passBytes.data();
+        const size_t passSize = pictureBytes;
         return startPasses(job.rows(), job.threads, ends,
-                           [this, &shared, sampler, rays, job, bytes, rowBytes](int band, int pass) {
+                           [this, &shared, sampler, rays, job, bytes, passSize](int band, int pass) {
                                const int y = job.firstRow() + band;
                                const int first = pass > 0 ? passEnds[pass - 1] : 0;
                                const int last = passEnds[pass];
                                const size_t row = static_cast<size_t>(band) * static_cast<size_t>(job.width);
-                               unsigned char* out = bytes + row * 3;
+                               unsigned char* out = bytes + (pass & 1) * passSize + row * 3;
                                for (int x = 0; x < job.width; ++x, out += 3) {
                                    if (stopping()) return false;
                                    Color3& sum = sums[row + x];
@@ -200,6 +202,12 @@ bool RenderDriver::startPasses(int rows, int threads, std::vector<int> ends, Pas
     nextItem.store(0);
     doneCount.store(0);
     passesDone.store(0);
+    if (passEnds.size() > 1)
+        for (int i = 0; i < bandRows; ++i) rowPasses[i].store(0, std::memory_order_relaxed);
+    for (int i = 0; i < 2; ++i) {
+        passRows[i].store(0);
+        passPending[i] = false;
+    }
     lastPass.store(static_cast<int>(passEnds.size()) - 1);
     samplesDone.store(0);
     samplesTotal = static_cast<long long>(bandRows) * passEnds.back();
@@ -234,6 +242,7 @@ void RenderDriver::releasePassState() {
     sums = {};
     states = {};
     passBytes = {};
+    rowPasses.reset();
     picture = nullptr;
     pictureBytes = 0;
 }
@@ -256,18 +265,25 @@ void RenderDriver::copyPicture(unsigned char* out) const {
 
 void RenderDriver::work() {
     const long long rows = bandRows;
-    // Items are taken in order, pass after pass; a row of a pass waits until
-    // the pass before has ended, so each pixel takes its samples in order.
+    const bool passes = passEnds.size() > 1;
+    // Items are taken in order, pass after pass. A row of a pass waits for
+    // that row of the pass before, so each pixel takes its samples in order,
+    // and for the pass before that to be published, since every other pass
+    // writes the same bytes: two passes at most are in flight, so one slow
+    // row holds up no worker until the pass after it.
     while (!stopping()) {
         const long long item = nextItem.fetch_add(1, std::memory_order_relaxed);
         const int pass = static_cast<int>(item / rows);
         const int band = static_cast<int>(item % rows);
         if (pass > lastPass.load(std::memory_order_acquire)) break;
-        if (passesDone.load(std::memory_order_acquire) < pass) {
+        auto ready = [this, pass, band] {
+            return passesDone.load(std::memory_order_acquire) >= pass - 1 &&
+                   rowPasses[band].load(std::memory_order_acquire) >= pass;
+        };
+        if (pass > 0 && !ready()) {
             std::unique_lock<std::mutex> lock(passMutex);
-            passEnded.wait(lock, [this, pass] {
-                return passesDone.load(std::memory_order_acquire) >= pass || stopping() ||
-                       pass > lastPass.load(std::memory_order_acquire);
+            passEnded.wait(lock, [this, pass, &ready] {
+                return ready() || stopping() || pass > lastPass.load(std::memory_order_acquire);
             });
             if (stopping() || pass > lastPass.load(std::memory_order_acquire)) break;
         }
@@ -275,33 +291,46 @@ void RenderDriver::work() {
         const int previous = pass > 0 ? passEnds[static_cast<size_t>(pass - 1)] : 0;
         samplesDone.fetch_add(passEnds[static_cast<size_t>(pass)] - previous, std::memory_order_acq_rel);
         if (pass == 0) rowFlags[band].store(1, std::memory_order_release);
-        if (doneCount.fetch_add(1, std::memory_order_acq_rel) + 1 == rows * (pass + 1)) endPass(pass);
+        doneCount.fetch_add(1, std::memory_order_acq_rel);
+        if (passes) rowPasses[band].store(pass + 1, std::memory_order_release);
+        const bool passComplete = passRows[pass & 1].fetch_add(1, std::memory_order_acq_rel) + 1 == rows;
+        if (!passes && !passComplete) continue;
+        {
+            const std::lock_guard<std::mutex> lock(passMutex);
+            if (passComplete) endPassLocked(pass);
+        }
+        passEnded.notify_all();
     }
     const std::lock_guard<std::mutex> lock(endMutex);
     if (activeWorkers.fetch_sub(1, std::memory_order_acq_rel) == 1) ended.notify_all();
 }
 
-void RenderDriver::endPass(int pass) {
+void RenderDriver::endPassLocked(int pass) {
     using Seconds = std::chrono::duration<double>;
     const auto now = std::chrono::steady_clock::now();
-    const size_t next = static_cast<size_t>(pass) + 1;
-    bool last = next >= passEnds.size();
-    if (!last && timeLimit > 0) {
-        // The next pass is guessed to cost what this one did per sample.
-        const double elapsed = Seconds(now - startTime).count();
-        const double took = Seconds(now - passStartTime).count();
-        const int taken = passEnds[next - 1] - (pass > 0 ? passEnds[next - 2] : 0);
-        const double nextTakes = took * (passEnds[next] - passEnds[next - 1]) / taken;
-        last = elapsed + nextTakes > timeLimit;
-    }
-    {
-        const std::lock_guard<std::mutex> lock(passMutex);
-        if (picture) std::memcpy(picture, passBytes.data(), pictureBytes);
-        if (last) lastPass.store(pass, std::memory_order_release);
+    passPending[pass & 1] = true;
+    // Passes are published in order: a pass may end while the one before
+    // still has a row being traced.
+    for (int p = passesDone.load(std::memory_order_acquire);
+         p <= lastPass.load(std::memory_order_acquire) && passPending[p & 1];
+         p = passesDone.load(std::memory_order_acquire)) {
+        passPending[p & 1] = false;
+        passRows[p & 1].store(0, std::memory_order_release);
+        const size_t next = static_cast<size_t>(p) + 1;
+        bool last = next >= passEnds.size();
+        if (!last && timeLimit > 0) {
+            // The next pass is guessed to cost what this one did per sample.
+            const double elapsed = Seconds(now - startTime).count();
+            const double took = Seconds(now - passStartTime).count();
+            const int taken = passEnds[next - 1] - (p > 0 ? passEnds[next - 2] : 0);
+            const double nextTakes = took * (passEnds[next] - passEnds[next - 1]) / taken;
+            last = elapsed + nextTakes > timeLimit;
+        }
+        if (picture) std::memcpy(picture, passBytes.data() + (p & 1) * pictureBytes, pictureBytes);
+        if (last) lastPass.store(p, std::memory_order_release);
         passStartTime = now;
-        passesDone.store(pass + 1, std::memory_order_release);
+        passesDone.store(p + 1, std::memory_order_release);
     }
-    passEnded.notify_all();
 }
 
 void RenderDriver::antiAliasedPixel(const TracedScene& traced, const PrimaryRays& rays, int x, int y,

@@ -74,10 +74,11 @@ std::vector<int> passSampleCounts(int samples);
 // cut short by a stop may be partly written.
 //
 // A progressive job keeps each pixel's linear sum and sampler state between
-// passes (20 bytes a pixel, plus 3 for the pass's bytes). Each pass's rows are
-// handed out as above; a pass starts only when the one before has ended, and
-// its picture reaches the caller's buffer whole, under a lock (copyPicture),
-// so a stop leaves the picture of the last finished pass. rowDone() is not
+// passes (20 bytes a pixel, plus 6 for the bytes of two passes). Each pass's
+// rows are handed out as above; a row of a pass starts when that row of the
+// pass before is done, and each pass's picture reaches the caller's buffer
+// whole and in order, under a lock (copyPicture), so a stop leaves the
+// picture of the last finished pass. rowDone() is not
 // used for them.
 class RenderDriver {
 public:
@@ -132,7 +133,7 @@ private:
     using PassRowFunction = std::function<bool(int bandRow, int pass)>;
     bool startPasses(int rows, int threads, std::vector<int> ends, PassRowFunction renderRow);
     void work();
-    void endPass(int pass);
+    void endPassLocked(int pass);
     void releasePassState();
     static void antiAliasedPixel(const TracedScene& traced, const PrimaryRays& rays, int x, int y,
                                  const RenderJob& job, unsigned char* out);
@@ -151,6 +152,9 @@ private:
     mutable std::mutex passMutex;
     std::condition_variable passEnded;
     std::atomic<int> passesDone{0};
+    std::unique_ptr<std::atomic<int>[]> rowPasses;  // passes each row has done
+    std::atomic<int> passRows[2] = {};              // rows done of the passes in flight, by parity
+    bool passPending[2] = {false, false};           // ended, not yet published
     std::atomic<int> lastPass{0};
     std::atomic<long long> samplesDone{0};
     long long samplesTotal = 0;
