@@ -59,10 +59,16 @@ std::string quoted(const std::string& text) {
 
 // Texture paths are relative to the working folder, which a student rarely
 // has in mind: a missing file names the folder it was looked for in.
-std::string missingTextureReason(const std::string& file, const std::string& refusal) {
+// The name is shown as the message quotes it, so a hostile one cannot garble a terminal.
+std::string missingTextureReason(const std::string& file, std::string refusal) {
     struct stat info {};
-    if (::stat(file.c_str(), &info) == 0 || errno != ENOENT) return refusal;
-    std::string text = "The image file \"" + file + "\" is missing";
+    if (::stat(file.c_str(), &info) == 0 || errno != ENOENT) {
+        const std::string raw = "\"" + file + "\"";
+        const std::size_t at = refusal.find(raw);
+        if (at != std::string::npos) refusal.replace(at, raw.size(), quoted(file));
+        return refusal;
+    }
+    std::string text = "The image file " + quoted(file) + " is missing";
     if (!file.empty() && file[0] != '/') {
         std::vector<char> folder(4096);
         if (::getcwd(folder.data(), folder.size()) != nullptr)

@@ -366,13 +366,16 @@ TEST_F(TextureFile, RefusedTextureKeepsItsMessageAndGivesTheReadersReason) {
          "folder \"" +
              std::string(folder) + "\"."},
         {"/no/such.png", "The image file \"/no/such.png\" is missing."},
+        // Shown as the message quotes it: no terminal control byte gets through.
+        {"/no/\x1b[2J.png", "The image file \"/no/\\x1B[2J.png\" is missing."},
         {cut, "The image file \"" + cut + "\" ends before its picture is complete."},
     };
     for (const Case& c : cases) {
         Scene scene;
         EXPECT_FALSE(
             loadText(scene, "mastersubgraph root [ trans [ object cube [ texture " + c.file + " 1 1 ] ] ]"));
-        EXPECT_EQ(scene.getErrorMessage(), "Error loading texture: \"" + c.file + "\"");
+        const std::string shown = c.file.find('\x1b') == std::string::npos ? c.file : "/no/\\x1B[2J.png";
+        EXPECT_EQ(scene.getErrorMessage(), "Error loading texture: \"" + shown + "\"");
         EXPECT_EQ(scene.getErrorDetail(), c.detail);
         // The next load, good or failing otherwise, starts without it.
         EXPECT_FALSE(loadText(scene, "light [ ]"));
