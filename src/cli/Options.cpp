@@ -221,8 +221,8 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     if (sawSamples && !samplesPaths(o.type))
         return fail("--samples applies to --type path only, not " + std::string(renderTypeName(o.type)));
     if (sawSeed && !samplesPaths(o.type) && !(o.type == RenderType::ray && o.aa > 1))
-        return fail("--seed applies to --type path (or ray with --aa) only, not " +
-                    std::string(renderTypeName(o.type)));
+        return fail("--seed applies to --type path only, not " + std::string(renderTypeName(o.type)) +
+                    " (nor to ray without --aa above 1)");
     if (o.timeLimit > 0 && !samplesPaths(o.type))
         return fail("--time-limit applies to --type path only, not " + std::string(renderTypeName(o.type)));
     if (o.timeLimit > 0 && o.tile.count > 0)
