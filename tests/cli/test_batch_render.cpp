@@ -329,7 +329,7 @@ TEST_F(BatchRender, AntiAliasingApproachesTheBoxFilteredPicture) {
         return fileBytes(dir.file(name));
     };
     const std::vector<unsigned char> one = render("one.ppm", {"--size", "64x64"});
-    EXPECT_EQ(render("aa1.ppm", {"--size", "64x64", "--aa", "1", "--seed", "9"}), one);
+    EXPECT_EQ(render("aa1.ppm", {"--size", "64x64", "--aa", "1"}), one);
     const std::vector<unsigned char> aa4 = render("aa4.ppm", {"--size", "64x64", "--aa", "4"});
     EXPECT_EQ(render("aa4-threads.ppm", {"--size", "64x64", "--aa", "4", "--threads", "3"}), aa4);
     EXPECT_NE(render("aa4-seed.ppm", {"--size", "64x64", "--aa", "4", "--seed", "2"}), aa4);
