@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -92,6 +93,11 @@ bool MeshShape::anyHit(const Point3& origin, const Vector3& direction, double tM
 }
 
 void MeshShape::localBounds(Point3& lower, Point3& upper) const {
+    // An empty mesh is a point: an inside-out box would stretch a grid to infinity.
+    if (bvh.empty()) {
+        lower = upper = Point3();
+        return;
+    }
     lower = bvh.lower();
     upper = bvh.upper();
 }
