@@ -5,8 +5,8 @@
 #include <FL/gl.h>
 
 #include "app/GLWindow.h"
-#include "ui/ImageIO.h"
-#include "brush/BmpWriter.h"
+#include "image/ImageIO.h"
+#include "image/BmpWriter.h"
 
 void GLWindow::openImage(const char* path) {
     if (currentModeId != LabModeBrush) {

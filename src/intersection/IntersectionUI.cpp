@@ -15,6 +15,7 @@
 #include "shapes/Cylinder.h"
 #include "shapes/ShapeRequest.h"
 #include "shapes/Sphere.h"
+#include "gldraw/ShapeDraw.h"
 
 namespace {
 const char* const reportPath = "../intersections.txt";
@@ -141,7 +142,7 @@ void IntersectionUI::draw() {
     if (shape) {
         glMaterialfv(GL_FRONT, GL_DIFFUSE, shapeColour);
         glMaterialfv(GL_FRONT, GL_SPECULAR, shapeColour);
-        shape->draw();
+        drawShape(*shape);
         HitList hits = shape->intersect(s, d);
         drawHits(hits);
     }

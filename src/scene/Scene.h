@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ui/ImageIO.h"
+#include "image/ImageIO.h"
 #include "camera/Camera.h"
 #include "math/Matrix4.h"
 #include "math/Point3.h"
@@ -66,9 +66,6 @@ public:
     bool hasCow() const { return cow != nullptr; }
     void setImageSize(int width, int height) { camera.setWidthHeight(width, height); }
 
-    // Lights, global ambient and every object of "root" with its material. The
-    // caller has set the projection and the camera as the modelview matrix.
-    void draw() const;
     Subgraph* findSubgraph(const std::string& name) const;
 
 private:
