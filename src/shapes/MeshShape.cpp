@@ -1,31 +1,10 @@
 #include "shapes/MeshShape.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 MeshShape::MeshShape(MeshData data) : mesh(std::move(data)) { bvh.build(mesh); }
-
-void MeshShape::draw() const {
-    if (mesh.triangles.empty()) return;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, mesh.positions.data());
-    if (mesh.hasNormals()) {
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, 0, mesh.normals.data());
-    }
-    if (mesh.hasUvs()) {
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, 0, mesh.uvs.data());
-    }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.triangles.size()), GL_UNSIGNED_INT,
-                   mesh.triangles.data());
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
-}
 
 HitRecord MeshShape::record(const TriangleBvh::Hit& hit) const {
     const std::uint32_t* v = &mesh.triangles[3 * std::size_t{hit.triangle}];

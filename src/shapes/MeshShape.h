@@ -22,8 +22,6 @@ public:
 
     explicit MeshShape(MeshData data);
 
-    // The triangles as vertex arrays, with normals and texture coordinates.
-    void draw() const override;
     // The nearest hit only: a list of at most one record.
     HitList intersect(const Point3& origin, const Vector3& direction) const override;
     bool nearestHit(const Point3& origin, const Vector3& direction, HitRecord& hit) const override;
