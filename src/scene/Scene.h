@@ -50,6 +50,9 @@ public:
 
     bool isLoaded() const { return loaded; }
     std::string getErrorMessage() const { return errorMessage; }
+    // Why the message's file was refused, as a sentence (a texture's reader's
+    // reason); empty when the message says it all.
+    std::string getErrorDetail() const { return errorDetail; }
     // Where the parser stopped: line and column of the token it quotes, from 1; 0 when
     // the message belongs to no token (a missing root).
     int getErrorLine() const { return errorLine; }
@@ -73,6 +76,7 @@ private:
 
     bool loaded = false;
     std::string errorMessage;
+    std::string errorDetail;
     int errorLine = 0;
     int errorColumn = 0;
     Camera camera;

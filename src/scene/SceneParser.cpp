@@ -1,6 +1,11 @@
 #include "scene/SceneParser.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
+#include <vector>
 
 #include "math/Constants.h"
 #include "shapes/MeshReader.h"
@@ -53,6 +58,20 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
+// Texture paths are relative to the working folder, which a student rarely
+// has in mind: a missing file names the folder it was looked for in.
+std::string missingTextureReason(const std::string& file, const std::string& refusal) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0 || errno != ENOENT) return refusal;
+    std::string text = "The image file \"" + file + "\" is missing";
+    if (!file.empty() && file[0] != '/') {
+        std::vector<char> folder(4096);
+        if (::getcwd(folder.data(), folder.size()) != nullptr)
+            text += ": there is no such file below the working folder \"" + std::string(folder.data()) + "\"";
+    }
+    return text + ".";
+}
+
 }  // namespace
 
 bool Scene::load(const std::string& fileName) {
@@ -60,6 +79,7 @@ bool Scene::load(const std::string& fileName) {
     // An unopenable file reads as an empty one and ends without "root".
     std::ifstream in(fileName);
     errorMessage.clear();
+    errorDetail.clear();
     errorLine = errorColumn = 0;
     SceneParser parser(*this, in);
     parser.parse();
@@ -363,9 +383,11 @@ std::unique_ptr<SceneObject> SceneParser::parseObject() {
             }
             object->textureRepeatU = reader_.nextNumber();
             object->textureRepeatV = reader_.nextNumber();
-            auto image = std::make_unique<RgbImage>(readImageFile(file));
+            std::string refusal;
+            auto image = std::make_unique<RgbImage>(readImageFile(file, &refusal));
             if (image->empty()) {
                 fail("Error loading texture: " + quoted(file), fileLine, fileColumn);
+                scene_.errorDetail = missingTextureReason(file, refusal);
                 return nullptr;
             }
             object->texture = image.get();
