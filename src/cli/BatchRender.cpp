@@ -14,6 +14,7 @@
 #include "cli/Progress.h"
 #include "cli/SceneCheck.h"
 #include "cli/Tiles.h"
+#include "rendering/Render.h"
 #include "rendering/RenderType.h"
 #include "rendering/RenderDriver.h"
 #include "scene/Scene.h"

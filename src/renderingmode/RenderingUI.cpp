@@ -12,6 +12,7 @@
 
 #include "ui/Redraw.h"
 #include "image/ImageWriter.h"
+#include "rendering/Render.h"
 #include "rendering/RenderType.h"
 #include "renderingmode/RenderingPanel.h"
 #include "scene/SceneLoadStatus.h"
