@@ -480,7 +480,9 @@ bool readPly(std::string_view bytes, MeshData& mesh, std::string& error) {
                 if (!body.value(prop.countType, count) || count < 0 || count != std::floor(count))
                     return error = where() + " is cut short or has a bad list length", false;
                 const std::size_t least = body.binary() ? plySize(prop.type) : 2;
-                if (count > static_cast<double>(body.remaining() / least))
+                // Whole values only: a list cannot hold more of them than the bytes left.
+                const std::size_t room = body.remaining() / least;
+                if (count > static_cast<double>(room))
                     return error = where() + " is cut short or has a bad list length", false;
                 const bool indices = faces && static_cast<int>(k) == list;
                 if (indices) polygon.clear();

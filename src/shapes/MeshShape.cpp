@@ -23,9 +23,10 @@ HitRecord MeshShape::record(const TriangleBvh::Hit& hit) const {
     }
     Vector3 n(normal[0], normal[1], normal[2]);
     if (!(n.lengthSquared() > 1e-24)) {
-        const Point3 A(p[3 * v[0]], p[3 * v[0] + 1], p[3 * v[0] + 2]);
-        const Point3 B(p[3 * v[1]], p[3 * v[1] + 1], p[3 * v[1] + 2]);
-        const Point3 C(p[3 * v[2]], p[3 * v[2] + 1], p[3 * v[2] + 2]);
+        const float* a = p + 3 * std::size_t{v[0]};
+        const float* b = p + 3 * std::size_t{v[1]};
+        const float* c = p + 3 * std::size_t{v[2]};
+        const Point3 A(a[0], a[1], a[2]), B(b[0], b[1], b[2]), C(c[0], c[1], c[2]);
         n = (B - A).cross(C - A);
     }
     n.normalize();

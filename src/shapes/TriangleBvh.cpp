@@ -244,7 +244,9 @@ void TriangleBvh::build(const MeshData& source) {
         slotOf[id] = static_cast<std::uint32_t>(s);
         for (int c = 0; c < 3; ++c)
             for (int a = 0; a < 3; ++a)
-                corners[9 * s + 3 * c + a] = p[3 * std::size_t{source.triangles[3 * id + c]} + a];
+                corners[9 * s + 3 * std::size_t(c) + std::size_t(a)] =
+                    p[3 * std::size_t{source.triangles[3 * std::size_t{id} + std::size_t(c)]} +
+                      std::size_t(a)];
     }
     for (int a = 0; a < 3; ++a) {
         low[a] = nodes[0].lo[a];
