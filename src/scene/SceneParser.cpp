@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "math/Constants.h"
+#include "shapes/MeshReader.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -341,16 +342,27 @@ std::unique_ptr<SceneObject> SceneParser::parseObject() {
     } else if (type == "cow") {
         if (!scene_.cow) scene_.cow = std::make_unique<Cow>();
         shape = scene_.cow.get();
-    } else {
+    } else if (type != "mesh") {
         fail("Unrecognized object type: " + quoted(type));
         return nullptr;
     }
+    const bool mesh = type == "mesh";
     auto object = std::make_unique<SceneObject>(shape);
     for (;;) {
         const Keyword k = nextKeyword();
-        if (k == Keyword::End) return object;
+        if (k == Keyword::End) {
+            if (mesh && !object->shape) {
+                fail("Mesh object without a file");
+                return nullptr;
+            }
+            return object;
+        }
         const std::string token = k == Keyword::Token ? reader_.token() : std::string();
-        if (token == "ambient") {
+        if (mesh && token == "file") {
+            reader_.next();
+            object->shape = meshShape(reader_.token());
+            if (!object->shape) return nullptr;
+        } else if (token == "ambient") {
             readColor(object->ambient);
         } else if (token == "diffuse") {
             readColor(object->diffuse);
@@ -391,4 +403,24 @@ std::unique_ptr<SceneObject> SceneParser::parseObject() {
             return nullptr;
         }
     }
+}
+
+const Shape* SceneParser::meshShape(const std::string& file) {
+    const auto known = scene_.meshByFile.find(file);
+    if (known != scene_.meshByFile.end()) return known->second;
+    const std::string extension = file.size() < 4 ? file : file.substr(file.size() - 4);
+    if (extension != ".obj" && extension != ".ply") {
+        fail("Invalid mesh extension: " + quoted(extension));
+        return nullptr;
+    }
+    MeshData data;
+    std::string reason;
+    if (!readMeshFile(file, data, reason)) {
+        fail("Error loading mesh: " + quoted(file) + ": " + quoted(reason));
+        return nullptr;
+    }
+    scene_.meshes.push_back(std::make_unique<MeshShape>(std::move(data)));
+    const MeshShape* shape = scene_.meshes.back().get();
+    scene_.meshByFile.emplace(file, shape);
+    return shape;
 }
