@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 
 #include "image/FloatMap.h"
+#include "rendering/RenderDriver.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -36,6 +38,17 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// A positive number of seconds, decimals allowed.
+bool parseSeconds(const std::string& text, double& seconds) {
+    if (text.empty() || ((text[0] < '0' || text[0] > '9') && text[0] != '.')) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !(parsed > 0) || parsed > 1e9) return false;
+    seconds = parsed;
+    return true;
+}
+
 bool parseSeed(const std::string& text, std::uint64_t& seed) {
     if (text.empty() || text[0] < '0' || text[0] > '9') return false;
     errno = 0;
@@ -54,6 +67,31 @@ std::string folderOutputPath(const std::string& folder, const std::string& scene
     const auto dot = name.find_last_of('.');
     if (dot != std::string::npos && dot > 0) name.erase(dot);
     return folder + name + ".png";
+}
+
+std::vector<std::string> folderOutputPaths(const std::string& folder,
+                                           const std::vector<std::string>& scenePaths) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    files.reserve(scenePaths.size());
+    for (const std::string& path : scenePaths) files.push_back(fs::absolute(path).lexically_normal());
+    fs::path common = files.empty() ? fs::path() : files[0].parent_path();
+    for (const fs::path& file : files) {
+        fs::path shared;
+        const fs::path parent = file.parent_path();  // iterators must not outlive their path
+        auto a = common.begin();
+        auto b = parent.begin();
+        for (; a != common.end() && b != parent.end() && *a == *b; ++a, ++b) shared /= *a;
+        common = shared;
+    }
+    std::vector<std::string> outputs;
+    outputs.reserve(files.size());
+    for (const fs::path& file : files) {
+        const fs::path below = file.parent_path().lexically_relative(common);
+        const std::string sub = below.empty() || below == "." ? "" : below.generic_string() + "/";
+        outputs.push_back(folderOutputPath(folder + sub, file.filename().string()));
+    }
+    return outputs;
 }
 
 const char* renderTypeName(RenderType type) {
@@ -83,6 +121,8 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     bool sawOutput = false;
     bool sawSamples = false;
     bool sawMaxDepth = false;
+    bool sawAa = false;
+    bool sawSeed = false;
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -107,8 +147,9 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             value = arg.substr(equals + 1);
             inlineValue = true;
         }
-        static const char* const known[] = {"-o",        "--output", "--type", "--size",  "--threads",
-                                            "--samples", "--seed",   "--tile", "--accel", "--max-depth"};
+        static const char* const known[] = {"-o",        "--output",  "--type",       "--size",
+                                            "--threads", "--samples", "--seed",       "--tile",
+                                            "--accel",   "--aa",      "--time-limit", "--max-depth"};
         bool isKnown = false;
         for (const char* k : known) isKnown = isKnown || name == k;
         if (!isKnown) return fail("unknown option '" + name + "'");
@@ -159,6 +200,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             if (!parseSeed(value, o.seed))
                 return fail("bad --seed '" + value + "': use a number from 0 to " +
                             std::to_string(std::numeric_limits<std::uint64_t>::max()));
+            sawSeed = true;
         } else if (name == "--max-depth") {
             if (!parseLong(value, 1, maxDepth, number))
                 return fail("bad --max-depth '" + value + "': use a number from 1 to " +
@@ -168,6 +210,15 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         } else if (name == "--tile") {
             if (!parseBand(value, o.tile))
                 return fail("bad --tile '" + value + "': use K/N, band K of N counted from 0");
+        } else if (name == "--aa") {
+            if (!parseLong(value, 1, kMaxAntiAliasing, number))
+                return fail("bad --aa '" + value + "': use N from 1 to " + std::to_string(kMaxAntiAliasing) +
+                            " for N x N rays per pixel");
+            o.aa = static_cast<int>(number);
+            sawAa = true;
+        } else if (name == "--time-limit") {
+            if (!parseSeconds(value, o.timeLimit))
+                return fail("bad --time-limit '" + value + "': use a number of seconds above 0");
         } else if (name == "--accel") {
             if (value == "grid")
                 o.accel = TraceAccel::grid;
@@ -179,9 +230,21 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     }
 
     if (positional.empty()) return fail("no scene file given");
-    if (sawSamples && o.type != RenderType::path && o.type != RenderType::physical)
+    if (sawAa && o.type != RenderType::ray)
+        return fail("--aa applies to --type ray only, not " + std::string(renderTypeName(o.type)));
+    // A seed or a sample count for a renderer that draws no samples would be silently ignored;
+    // the ray tracer draws its jitter from the seed only when it anti-aliases.
+    if (sawSamples && !samplesPaths(o.type))
         return fail("--samples applies to --type path only, not " + std::string(renderTypeName(o.type)) +
                     "; --type physical takes it too");
+    if (sawSeed && !samplesPaths(o.type) && !(o.type == RenderType::ray && o.aa > 1))
+        return fail("--seed applies to --type path only, not " + std::string(renderTypeName(o.type)) +
+                    " (nor to ray without --aa above 1); --type physical takes it too");
+    if (o.timeLimit > 0 && !samplesPaths(o.type))
+        return fail("--time-limit applies to --type path only, not " + std::string(renderTypeName(o.type)) +
+                    "; --type physical takes it too");
+    if (o.timeLimit > 0 && o.tile.count > 0)
+        return fail("--time-limit cannot split into --tile bands: each would reach its own samples");
     if (sawMaxDepth && o.type != RenderType::physical)
         return fail("--max-depth applies to --type physical only, not " +
                     std::string(renderTypeName(o.type)));
@@ -198,13 +261,14 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             return fail("bad --tile '" + std::to_string(o.tile.index) + "/" + std::to_string(o.tile.count) +
                         "': at most " + std::to_string(o.height) + " bands, one a row");
     }
-    // Two scenes of the same name would overwrite each other's picture.
-    for (size_t i = 0; o.outputIsFolder && i < positional.size(); ++i)
+    // Two scenes of the same name in one folder would overwrite each other's picture.
+    const std::vector<std::string> outputs =
+        o.outputIsFolder ? folderOutputPaths(o.outputPath, positional) : std::vector<std::string>();
+    for (size_t i = 0; i < outputs.size(); ++i)
         for (size_t j = 0; j < i; ++j)
-            if (folderOutputPath(o.outputPath, positional[i]) ==
-                folderOutputPath(o.outputPath, positional[j]))
+            if (outputs[i] == outputs[j])
                 return fail("'" + positional[j] + "' and '" + positional[i] + "' would both be written to '" +
-                            folderOutputPath(o.outputPath, positional[i]) + "'");
+                            outputs[i] + "'");
     o.scenePath = positional[0];
     o.scenePaths = positional;
     return result;
@@ -219,6 +283,9 @@ std::string usageText() {
            "       lab-render SCENE.sc -o PART.ppm --tile K/N [options]\n"
            "       lab-render merge PART.ppm... -o OUT.(png|bmp|ppm)\n"
            "       lab-render --check SCENE.sc...\n"
+           "       lab-render report intersection|camera ...  (reference texts)\n"
+           "       lab-render compare A B [--tolerance T] [-o DIFF.png]\n"
+           "       lab-render grade --reference DIR --submissions DIR -o REPORT_DIR/\n"
            "\n"
            "Renders a scene file without a window, with the same renderers as the\n"
            "Rendering mode of graphics-lab.\n"
@@ -229,9 +296,11 @@ std::string usageText() {
            "                     (scanline: its bytes / 255). The file is\n"
            "                     written under a temporary name and renamed when\n"
            "                     complete, so a failed run leaves nothing behind.\n"
-           "                     With DIR/ (ending in '/', the folder must exist) each\n"
-           "                     scene is written to DIR/NAME.png; a scene that fails\n"
-           "                     is reported and the others are still rendered.\n"
+           "                     With DIR/ (ending in '/'; made if missing) each scene\n"
+           "                     is written to DIR/NAME.png, below it in the folders\n"
+           "                     the scenes are in under their common folder\n"
+           "                     (students/ann/scene.sc to DIR/ann/scene.png); a scene\n"
+           "                     that fails is reported and the others still rendered.\n"
            "  --type TYPE        scanline (OpenGL, off-screen), ray (default), path or\n"
            "                     physical (physically based: lamps, background, glass)\n"
            "  --size WxH         image size in pixels, default 256x256; each side from\n"
@@ -240,9 +309,17 @@ std::string usageText() {
            "  --samples N        samples per pixel, default 128 (path and physical)\n"
            "  --max-depth N      physical: scattering events after the camera's hit, at\n"
            "                     most, default 16\n"
-           "  --seed N           path tracer seed, default 1; every pixel draws from its\n"
-           "                     own stream derived from it, so the image depends on the\n"
-           "                     seed only, not on the number of threads\n"
+           "  --seed N           path and physical seed, default 1; every pixel draws\n"
+           "                     from its own stream derived from it, so the image\n"
+           "                     depends on the seed only, not on the number of\n"
+           "                     threads (also the ray tracer's jitter with --aa)\n"
+           "  --aa N             ray tracer anti-aliasing: N x N jittered rays per pixel\n"
+           "                     averaged, N from 1 (default, one central ray) to 16\n"
+           "  --time-limit S     path and physical: render in passes of 1, 2, 4, 8, 16,\n"
+           "                     32, then 16 more samples, until the next pass would\n"
+           "                     end after S seconds (the first always runs); the\n"
+           "                     samples reached\n"
+           "                     are printed. The picture is that of --samples REACHED\n"
            "  --tile K/N         render only band K (from 0, the top one) of N bands of\n"
            "                     rows into a .ppm part; lab-render merge puts the parts\n"
            "                     together, byte for byte the picture of one run\n"
@@ -259,5 +336,7 @@ std::string usageText() {
            "A scene error is printed as FILE:LINE:COLUMN: MESSAGE, LINE and COLUMN\n"
            "(from 1) being where the parser stopped.\n"
            "\n"
-           "Exit status: 0 image written, 1 scene or output error, 2 bad arguments.\n";
+           "Exit status: 0 image written, 1 scene or output error, 2 bad arguments.\n"
+           "\n"
+           "For instructors: lab-render report|compare|grade --help tells more.\n";
 }

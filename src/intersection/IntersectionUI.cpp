@@ -9,7 +9,7 @@
 #include "math/Constants.h"
 #include "ui/GroundGrid.h"
 #include "intersection/IntersectionPanel.h"
-#include "intersection/IntersectionReport.h"
+#include "shapes/IntersectionReport.h"
 #include "shapes/Cone.h"
 #include "shapes/Cube.h"
 #include "shapes/Cylinder.h"

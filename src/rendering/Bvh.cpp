@@ -603,9 +603,10 @@ bool Bvh::occluded(const Point3& origin, const Vector3& direction, double maxT) 
     const Ray ray(origin, direction, extent);
     bool blocked = false;
     auto blocks = [&](const Object& object) {
-        double t;
-        int piece;
-        blocked = candidate(object, ray, t, piece) && t > 1e-5 && t < maxT;
+        Point3 o;
+        Vector3 d;
+        toObject(object, ray.origin, ray.direction, o, d);
+        blocked = object.shape->anyHit(o, d, 1e-5, maxT);
         return blocked;
     };
 #if defined(__SSE2__)

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "image/ImageIO.h"
@@ -18,6 +19,7 @@
 #include "shapes/Cow.h"
 #include "shapes/Cube.h"
 #include "shapes/Cylinder.h"
+#include "shapes/MeshShape.h"
 #include "shapes/Sphere.h"
 
 class SceneParser;
@@ -48,6 +50,9 @@ public:
 
     bool isLoaded() const { return loaded; }
     std::string getErrorMessage() const { return errorMessage; }
+    // Why the message's file was refused, as a sentence (a texture's reader's
+    // reason); empty when the message says it all.
+    std::string getErrorDetail() const { return errorDetail; }
     // Where the parser stopped: line and column of the token it quotes, from 1; 0 when
     // the message belongs to no token (a missing root).
     int getErrorLine() const { return errorLine; }
@@ -59,6 +64,8 @@ public:
     const std::vector<Light>& getLights() const { return lights; }
     // Texture images loaded since the last reset, in load order.
     std::size_t textureCount() const { return textures.size(); }
+    // Mesh files read since the last reset: one shape per file, however many objects place it.
+    std::size_t meshCount() const { return meshes.size(); }
     bool hasCow() const { return cow != nullptr; }
     void setImageSize(int width, int height) { camera.setWidthHeight(width, height); }
 
@@ -69,6 +76,7 @@ private:
 
     bool loaded = false;
     std::string errorMessage;
+    std::string errorDetail;
     int errorLine = 0;
     int errorColumn = 0;
     Camera camera;
@@ -84,4 +92,6 @@ private:
     // Created by the first scene that asks for a cow, then kept for good.
     std::unique_ptr<Cow> cow;
     std::vector<std::unique_ptr<RgbImage>> textures;
+    std::vector<std::unique_ptr<MeshShape>> meshes;
+    std::unordered_map<std::string, const MeshShape*> meshByFile;
 };

@@ -30,8 +30,10 @@ void TransNode::flatten(const Matrix4& P, Subgraph& target) const {
 
 BoundingBox TransNode::worldBounds() const {
     BoundingBox box;
+    Point3 lo(-0.5, -0.5, -0.5), hi(0.5, 0.5, 0.5);
+    if (object && object->shape) object->shape->localBounds(lo, hi);
     for (int corner = 0; corner < 8; ++corner) {
-        const Point3 p((corner & 1) ? 0.5 : -0.5, (corner & 2) ? 0.5 : -0.5, (corner & 4) ? 0.5 : -0.5);
+        const Point3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
         box.extend(transform.matrix() * p);
     }
     return box;

@@ -23,6 +23,17 @@ HitRecord Shape::candidateRecord(const Point3& origin, const Vector3& direction,
     return hit;
 }
 
+bool Shape::anyHit(const Point3& origin, const Vector3& direction, double tMin, double tMax) const {
+    double t;
+    int piece;
+    return nearestCandidate(origin, direction, t, piece) && t > tMin && t < tMax;
+}
+
+void Shape::localBounds(Point3& lower, Point3& upper) const {
+    lower = Point3(-0.5, -0.5, -0.5);
+    upper = Point3(0.5, 0.5, 0.5);
+}
+
 void Shape::addTriangle(const Point3& p, const Point3& q, const Point3& r) {
     vertices.push_back(p);
     vertices.push_back(q);

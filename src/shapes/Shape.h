@@ -29,6 +29,13 @@ public:
     virtual HitRecord candidateRecord(const Point3& origin, const Vector3& direction, double t,
                                       int piece) const;
 
+    // Whether some hit lies at tMin < t < tMax: a shadow ray's question. Shapes
+    // that can answer it without finding the nearest hit override it.
+    virtual bool anyHit(const Point3& origin, const Vector3& direction, double tMin, double tMax) const;
+    // The object-space box the shape lies in: the cube -0.5 .. 0.5 for the primitives
+    // (and the cow, which rays never hit), the mesh's own box for a mesh.
+    virtual void localBounds(Point3& lower, Point3& upper) const;
+
     const std::vector<Point3>& getVertices() const { return vertices; }
     const std::vector<Vector3>& getNormals() const { return normals; }
     std::size_t triangleCount() const { return vertices.size() / 3; }
