@@ -76,9 +76,10 @@ std::vector<std::string> folderOutputPaths(const std::string& folder,
     fs::path common = files.empty() ? fs::path() : files[0].parent_path();
     for (const fs::path& file : files) {
         fs::path shared;
+        const fs::path parent = file.parent_path();  // iterators must not outlive their path
         auto a = common.begin();
-        auto b = file.parent_path().begin();
-        for (; a != common.end() && b != file.parent_path().end() && *a == *b; ++a, ++b) shared /= *a;
+        auto b = parent.begin();
+        for (; a != common.end() && b != parent.end() && *a == *b; ++a, ++b) shared /= *a;
         common = shared;
     }
     std::vector<std::string> outputs;
@@ -261,6 +262,9 @@ std::string usageText() {
            "       lab-render SCENE.sc -o PART.ppm --tile K/N [options]\n"
            "       lab-render merge PART.ppm... -o OUT.(png|bmp|ppm)\n"
            "       lab-render --check SCENE.sc...\n"
+           "       lab-render report intersection|camera ...  (reference texts)\n"
+           "       lab-render compare A B [--tolerance T] [-o DIFF.png]\n"
+           "       lab-render grade --reference DIR --submissions DIR -o REPORT_DIR/\n"
            "\n"
            "Renders a scene file without a window, with the same renderers as the\n"
            "Rendering mode of graphics-lab.\n"
@@ -305,5 +309,7 @@ std::string usageText() {
            "A scene error is printed as FILE:LINE:COLUMN: MESSAGE, LINE and COLUMN\n"
            "(from 1) being where the parser stopped.\n"
            "\n"
-           "Exit status: 0 image written, 1 scene or output error, 2 bad arguments.\n";
+           "Exit status: 0 image written, 1 scene or output error, 2 bad arguments.\n"
+           "\n"
+           "For instructors: lab-render report|compare|grade --help tells more.\n";
 }
