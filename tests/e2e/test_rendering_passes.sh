@@ -64,7 +64,12 @@ wait_status_matching '^Rendering: [0-9]+ of 4096 samples$' 60
 sed -i 's/emit 7 6.5 5.5/emit 0 0 0/' "$SCENE"
 # The room without its lamp: the next render, seed 3, is black everywhere.
 wait_status_matching '^(Starting rendering|Rendering: [0-9]+ of 4096 samples)$' 30
-relit() { status_text >/dev/null; [ "$(tail -n +2 "$SCRATCH/status")" = "Path trace seed 3 (lab-render --seed 3 --samples 4096)" ]; }
+# Nothing emits any more, so the seed's line is followed by the warning that says so.
+relit() {
+  status_text >/dev/null
+  [ "$(sed -n 2p "$SCRATCH/status")" = "Path trace seed 3 (lab-render --seed 3 --samples 4096)" ] &&
+    sed -n 3p "$SCRATCH/status" | grep -q '^Warning: nothing in this scene emits light'
+}
 wait_until 30 relit || fail "the saved scene was not rendered again (status '$(cat "$SCRATCH/status")')"
 dark() { screenshot dark; black_rows dark 0 $HEIGHT; }
 wait_until 30 dark || fail "the new render does not show the saved scene"
