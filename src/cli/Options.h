@@ -7,6 +7,7 @@
 #include "cli/Tiles.h"
 #include "rendering/ImageWriter.h"
 #include "rendering/RenderType.h"
+#include "rendering/TracingConstants.h"
 #include "rendering/TraceAccel.h"
 
 struct BatchOptions {
@@ -16,8 +17,8 @@ struct BatchOptions {
     RenderType type = RenderType::ray;
     int width = 256;
     int height = 256;
-    int threads = 0;    // 0: one per core
-    int samples = 128;  // path tracer samples at the primary hit
+    int threads = 0;                   // 0: one per core
+    int samples = defaultPathSamples;  // path tracer samples at the primary hit
     std::uint64_t seed = 1;
     // Several scenes: scenePath is the first. With -o DIR/ each scene is
     // written to DIR/NAME.png (see folderOutputPath).

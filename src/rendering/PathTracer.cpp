@@ -3,6 +3,7 @@
 #include "math/Constants.h"
 #include "math/Matrix3.h"
 #include "rendering/Tracing.h"
+#include "rendering/TracingConstants.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -43,7 +44,7 @@ Color3 samplePath(const TracedScene& traced, const Point3& o, const Vector3& d, 
     const SceneObject& m = *h.node->object;
     const Vector3 n = h.normal.normalised();
     const Point3 P = h.point;
-    const Point3 Pplus = P + n * 0.01;
+    const Point3 Pplus = P + n * rayOffset;
     const Matrix3 frame = localFrame(n);
 
     Color3 sum;
@@ -84,7 +85,7 @@ Color3 samplePath(const TracedScene& traced, const Point3& o, const Vector3& d, 
             // From inside (against the normal) the ray leaves into the air.
             const bool inside = cosine < 0;
             const double eta = inside ? m.ior : 1 / m.ior;
-            const Point3 start = inside ? Pplus : P - n * 0.01;
+            const Point3 start = inside ? Pplus : P - n * rayOffset;
             const double k = 1 - eta * eta * (1 - cosine * cosine);
             if (k < 0) continue;  // total internal reflection: this sample adds nothing
             const double a = cosine >= 0 ? eta * cosine - std::sqrt(k) : eta * cosine + std::sqrt(k);

@@ -5,13 +5,12 @@
 
 namespace {
 
-void trace(Scene& scene, RenderType type, int width, int height, unsigned char* buffer,
-           const std::function<void(double)>& progress) {
+void trace(Scene& scene, RenderType type, int width, int height, unsigned char* buffer) {
     RenderJob job;
     job.type = type;
     job.width = width;
     job.height = height;
-    renderRows(scene, job, buffer, progress);
+    renderRows(scene, job, buffer);
 }
 
 }  // namespace
@@ -23,15 +22,7 @@ void render(Scene& scene, RenderType type, int width, int height, unsigned char*
         if (type == RenderType::scanline)
             renderScanline(scene, width, height, buffer);
         else
-            trace(scene, type, width, height, buffer, {});
+            trace(scene, type, width, height, buffer);
     }
     if (progress) progress(1);
-}
-
-void rayTrace(Scene& scene, int width, int height, unsigned char* buffer) {
-    trace(scene, RenderType::ray, width, height, buffer, {});
-}
-
-void pathTrace(Scene& scene, int width, int height, unsigned char* buffer) {
-    trace(scene, RenderType::path, width, height, buffer, {});
 }

@@ -15,5 +15,3 @@ void render(Scene& scene, RenderType type, int width, int height, unsigned char*
             const std::function<void(double)>& progress = {});
 // Draws with GL into the current context (off screen when it can).
 void renderScanline(Scene& scene, int width, int height, unsigned char* buffer);
-void rayTrace(Scene& scene, int width, int height, unsigned char* buffer);
-void pathTrace(Scene& scene, int width, int height, unsigned char* buffer);

@@ -12,6 +12,7 @@
 
 #include "rendering/RenderType.h"
 #include "rendering/TraceAccel.h"
+#include "rendering/TracingConstants.h"
 
 class Scene;
 class TracedScene;
@@ -29,7 +30,7 @@ struct RenderJob {
     int threads = 0;  // 0: one per core
     // Path tracer: samples at the primary hit and the seed from which every
     // pixel's own random stream is derived.
-    int samples = 128;
+    int samples = defaultPathSamples;
     std::uint64_t seed = 1;
     TraceAccel accel = TraceAccel::bvh;  // what the tracers find hits with
 

@@ -1,4 +1,9 @@
 #pragma once
 
 // The three renderers: the GL scanline picture, the ray tracer and the path tracer.
+// A new type is added here (enum, count, label) and to the renderers.
 enum class RenderType { scanline, ray, path };
+constexpr int renderTypeCount = 3;
+
+// The Rendering mode's Render Type choice, in RenderType order.
+inline constexpr const char* renderTypeLabels[renderTypeCount] = {"Scanline", "Ray trace", "Path trace"};

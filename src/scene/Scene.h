@@ -14,11 +14,7 @@
 #include "scene/SceneGraph.h"
 #include "scene/SceneHit.h"
 #include "scene/SceneObject.h"
-#include "shapes/Cone.h"
-#include "shapes/Cow.h"
-#include "shapes/Cube.h"
-#include "shapes/Cylinder.h"
-#include "shapes/Sphere.h"
+#include "shapes/ShapeCatalogue.h"
 
 class SceneParser;
 
@@ -59,7 +55,10 @@ public:
     const std::vector<Light>& getLights() const { return lights; }
     // Texture images loaded since the last reset, in load order.
     std::size_t textureCount() const { return textures.size(); }
-    bool hasCow() const { return cow != nullptr; }
+    bool hasCow() const;
+    // The instance every object of that kind shares, built at its first use and then kept for
+    // good (across loads).
+    const Shape* sharedShape(const ShapeKind& kind);
     void setImageSize(int width, int height) { camera.setWidthHeight(width, height); }
 
     // Lights, global ambient and every object of "root" with its material. The
@@ -79,12 +78,7 @@ private:
     Color3 globalAmbient;
     std::vector<Light> lights;
     std::unique_ptr<SubgraphTable> subgraphs;
-    // Shared by every object of that type, built once with the scene.
-    Cube cube;
-    Cylinder cylinder;
-    Cone cone;
-    Sphere sphere;
-    // Created by the first scene that asks for a cow, then kept for good.
-    std::unique_ptr<Cow> cow;
+    // Indexed like shapeCatalogue(); null until first used.
+    std::vector<std::unique_ptr<Shape>> sharedShapes;
     std::vector<std::unique_ptr<RgbImage>> textures;
 };

@@ -10,7 +10,7 @@
 #include "math/Point3.h"
 #include "math/Transform.h"
 #include "math/Vector3.h"
-#include "scene/BoundingBox.h"
+#include "shapes/BoundingBox.h"
 #include "scene/SceneHit.h"
 #include "scene/SceneObject.h"
 
@@ -31,7 +31,7 @@ public:
     SceneHit intersect(const Point3& origin, const Vector3& direction);
     // Appends copies of the objects under this node with P applied to target.
     void flatten(const Matrix4& P, Subgraph& target) const;
-    // The box holding the object-space cube (-0.5 .. 0.5) under the transform.
+    // The box holding the shape's local bounds under the transform; empty without a shape.
     BoundingBox worldBounds() const;
 };
 

@@ -303,23 +303,12 @@ std::unique_ptr<TransNode> SceneParser::parseTrans() {
 std::unique_ptr<SceneObject> SceneParser::parseObject() {
     reader_.next();
     const std::string type = reader_.token();
-    const Shape* shape = nullptr;
-    if (type == "cube") {
-        shape = &scene_.cube;
-    } else if (type == "cylinder") {
-        shape = &scene_.cylinder;
-    } else if (type == "cone") {
-        shape = &scene_.cone;
-    } else if (type == "sphere") {
-        shape = &scene_.sphere;
-    } else if (type == "cow") {
-        if (!scene_.cow) scene_.cow = std::make_unique<Cow>();
-        shape = scene_.cow.get();
-    } else {
+    const ShapeKind* kind = shapeForKeyword(type);
+    if (!kind) {
         fail("Unrecognized object type: " + quoted(type));
         return nullptr;
     }
-    auto object = std::make_unique<SceneObject>(shape);
+    auto object = std::make_unique<SceneObject>(scene_.sharedShape(*kind));
     for (;;) {
         const Keyword k = nextKeyword();
         if (k == Keyword::End) return object;

@@ -87,3 +87,16 @@ void Shape::addFaceNormals() {
         normals.push_back(n);
     }
 }
+
+BoundingBox Shape::localBounds() const {
+    BoundingBox box;
+    for (const Point3& p : vertices) box.extend(p);
+    return box;
+}
+
+BoundingBox unitCubeBounds() {
+    BoundingBox box;
+    box.extend(Point3(-0.5, -0.5, -0.5));
+    box.extend(Point3(0.5, 0.5, 0.5));
+    return box;
+}

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "shapes/BoundingBox.h"
 #include "shapes/HitRecord.h"
 #include "math/Point3.h"
 #include "math/Vector3.h"
@@ -31,6 +32,10 @@ public:
     virtual HitRecord candidateRecord(const Point3& origin, const Vector3& direction, double t,
                                       int piece) const;
 
+    // A box holding all of the shape in object space: the world bounds of every object come from it.
+    // The mesh's own extent unless the shape says otherwise.
+    virtual BoundingBox localBounds() const;
+
     const std::vector<Point3>& getVertices() const { return vertices; }
     const std::vector<Vector3>& getNormals() const { return normals; }
     std::size_t triangleCount() const { return vertices.size() / 3; }
@@ -52,3 +57,6 @@ protected:
     std::vector<Point3> vertices;
     std::vector<Vector3> normals;
 };
+
+// The cube from -0.5 to 0.5 on every axis: the bounds of the analytic primitives.
+BoundingBox unitCubeBounds();
