@@ -15,8 +15,8 @@
 
 #include <unistd.h>
 
-#include "ui/ImageIO.h"
-#include "brush/BmpWriter.h"
+#include "image/ImageIO.h"
+#include "image/BmpWriter.h"
 #include "cli/Merge.h"
 #include "rendering/Render.h"
 #include "scene/Scene.h"

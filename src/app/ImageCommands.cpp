@@ -6,8 +6,8 @@
 
 #include "app/GLWindow.h"
 #include "ui/Dialogs.h"
-#include "ui/ImageIO.h"
-#include "brush/BmpWriter.h"
+#include "image/ImageIO.h"
+#include "image/BmpWriter.h"
 
 void GLWindow::openImage(const char* path) {
     if (currentModeId != LabModeBrush) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/GLWindow.h"
-#include "ui/ImageIO.h"
+#include "image/ImageIO.h"
 #include "app/MainUI.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <FL/gl.h>
 
 #include "math/Constants.h"
-#include "ui/ImageIO.h"
+#include "image/ImageIO.h"
 #include "ui/Redraw.h"
 #include "brush/BrushMask.h"
 #include "brush/BrushPanel.h"

@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#include <FL/Enumerations.H>
-#include <FL/Fl.H>
-
 #include "math/Constants.h"
 #include "math/Transforms.h"
 
@@ -96,22 +93,18 @@ void Camera::rotateYaw(double angle) { look = rotation(up, angle) * look; }
 
 void Camera::rotatePitch(double angle) { look = rotation(look.cross(up).normalised(), angle) * look; }
 
-void Camera::handleKeys() {
-    handleKeys([](int key) { return Fl::get_key(key) != 0; });
-}
-
-void Camera::handleKeys(const KeyQuery& isDown) {
+void Camera::handleKeys(const HeldKeys& keys) {
     const double step = 0.05;
-    if (isDown('w')) moveForward(step);
-    if (isDown('s')) moveForward(-step);
-    if (isDown('a')) moveRight(-step);
-    if (isDown('d')) moveRight(step);
-    if (isDown(FL_Up)) moveUp(step);
-    if (isDown(FL_Down)) moveUp(-step);
-    if (isDown(FL_Left)) rotateYaw(step);
-    if (isDown(FL_Right)) rotateYaw(-step);
-    if (isDown(FL_Page_Up)) rotatePitch(step);
-    if (isDown(FL_Page_Down)) rotatePitch(-step);
+    if (keys.forward) moveForward(step);
+    if (keys.back) moveForward(-step);
+    if (keys.left) moveRight(-step);
+    if (keys.right) moveRight(step);
+    if (keys.up) moveUp(step);
+    if (keys.down) moveUp(-step);
+    if (keys.turnLeft) rotateYaw(step);
+    if (keys.turnRight) rotateYaw(-step);
+    if (keys.tiltUp) rotatePitch(step);
+    if (keys.tiltDown) rotatePitch(-step);
 }
 
 void Camera::rotateAroundFocus(int axis, double angle, double focusDistance) {

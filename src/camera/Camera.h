@@ -1,7 +1,6 @@
 #pragma once
 
-#include <functional>
-
+#include "camera/HeldKeys.h"
 #include "math/Matrix4.h"
 #include "math/Point3.h"
 #include "math/Vector3.h"
@@ -12,9 +11,6 @@
 // The camera frame: w = -look, u = up x w (right), v = w x u (up in the image).
 class Camera {
 public:
-    // Tells whether a key (an FLTK key code) is held down.
-    using KeyQuery = std::function<bool(int key)>;
-
     Camera();
 
     void copyFrom(const Camera& other);
@@ -65,9 +61,8 @@ public:
     // Positive angles tilt the view upward; up is left as it is.
     void rotatePitch(double angle);
 
-    // One step of keyboard flying for the keys held now.
-    void handleKeys();
-    void handleKeys(const KeyQuery& isDown);
+    // One step of keyboard flying for the keys held.
+    void handleKeys(const HeldKeys& keys);
 
     // Turns the camera about its own u (0), v (1) or w (2) axis through the
     // pivot focusDistance ahead of the eye, shifted by the center of projection.

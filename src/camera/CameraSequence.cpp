@@ -35,7 +35,7 @@ void printMatrix(std::ostream& out, const Matrix4& m) {
 }
 }  // namespace
 
-void stepSequence(int sequence, int& frame, Camera& camera, const Camera::KeyQuery& isDown) {
+void stepSequence(int sequence, int& frame, Camera& camera, const HeldKeys& keys) {
     const Point3 origin(0, 0, 0);
     const Point3 start(3, 2, 6);
     const Vector3 yAxis(0, 1, 0);
@@ -90,7 +90,7 @@ void stepSequence(int sequence, int& frame, Camera& camera, const Camera::KeyQue
         }
         case kSequenceKeyboard:
             frame = 0;
-            camera.handleKeys(isDown);
+            camera.handleKeys(keys);
             break;
         default:
             break;

@@ -20,7 +20,7 @@ enum CameraSequence {
 constexpr int kSequenceFrames = 250;
 
 // Runs one step of the sequence (an index of the menu, -1 for none) on the camera.
-void stepSequence(int sequence, int& frame, Camera& camera, const Camera::KeyQuery& isDown);
+void stepSequence(int sequence, int& frame, Camera& camera, const HeldKeys& keys);
 
 // The "Print camera" text: frame, sequence and the two matrices, row by row.
 std::string cameraReport(const Camera& camera, int frame, int sequence);

@@ -7,8 +7,11 @@
 #include "ui/Redraw.h"
 #include "ui/GroundGrid.h"
 #include "cameramode/CameraPanel.h"
-#include "camera/IBarMouse.h"
+#include "ui/IBarMouse.h"
 #include "camera/CameraSequence.h"
+#include "ui/Keyboard.h"
+#include "gldraw/IBarDraw.h"
+#include "ui/ToolkitFont.h"
 
 namespace {
 // A unit cube about the origin as six quads, counter-clockwise seen from outside.
@@ -36,7 +39,6 @@ void drawUnitCube() {
     glEnd();
 }
 
-bool heldNow(int key) { return Fl::get_key(key) != 0; }
 }  // namespace
 
 CameraUI::CameraUI() : camera(), ibar(camera) {
@@ -61,7 +63,7 @@ int CameraUI::sequenceIndex() const {
 }
 
 void CameraUI::step() {
-    stepSequence(sequenceIndex(), frame, camera, heldNow);
+    stepSequence(sequenceIndex(), frame, camera, readHeldKeys());
     requestRedraw();
 }
 
@@ -107,7 +109,7 @@ void CameraUI::draw() {
         }
     }
 
-    if (sequenceIndex() == kSequenceIBar) ibar.draw(ibarHover, true);
+    if (sequenceIndex() == kSequenceIBar) drawIBar(ibar, ibarHover, true, toolkitFont());
     glPopAttrib();
 }
 
@@ -126,7 +128,7 @@ int CameraUI::handle(int event) {
                 return 1;
             case FL_KEYBOARD:
             case FL_SHORTCUT:
-                camera.handleKeys();
+                camera.handleKeys(readHeldKeys());
                 requestRedraw();
                 return 1;
             default:

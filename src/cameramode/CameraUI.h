@@ -4,7 +4,7 @@
 
 #include "ui/UIInterface.h"
 #include "camera/Camera.h"
-#include "camera/IBar.h"
+#include "ibar/IBar.h"
 
 class CameraPanel;
 

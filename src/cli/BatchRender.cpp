@@ -11,14 +11,15 @@
 #include <iterator>
 
 #include "cli/HeadlessGL.h"
-#include "rendering/ImageWriter.h"
+#include "image/ImageWriter.h"
 #include "cli/Options.h"
 #include "cli/Progress.h"
 #include "cli/SceneCheck.h"
 #include "cli/Tiles.h"
-#include "rendering/Render.h"
+#include "rendering/RenderType.h"
 #include "rendering/RenderDriver.h"
 #include "scene/Scene.h"
+#include "gldraw/ScanlineRenderer.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         drawProgress(0.0);
-        render(scene, o.type, o.width, o.height, image.data());
+        renderScanline(scene, o.width, o.height, image.data());
         glFinish();
         drawProgress(1.0);
     } else {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "rendering/ImageWriter.h"
+#include "image/ImageWriter.h"
 #include "cli/Options.h"
 #include "cli/Tiles.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/Tiles.h"
-#include "rendering/ImageWriter.h"
+#include "image/ImageWriter.h"
 #include "rendering/RenderType.h"
 #include "rendering/TracingConstants.h"
 #include "rendering/TraceAccel.h"

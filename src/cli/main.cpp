@@ -7,7 +7,7 @@
 
 #include "cli/BatchRender.h"
 #include "cli/Merge.h"
-#include "rendering/ImageWriter.h"
+#include "image/ImageWriter.h"
 
 namespace {
 

@@ -6,6 +6,10 @@
 #include "ui/Redraw.h"
 #include "interactive/InteractivePanel.h"
 #include "scenemodes/SceneFileControls.h"
+#include "gldraw/SceneDraw.h"
+#include "ui/Keyboard.h"
+#include "gldraw/IBarDraw.h"
+#include "ui/ToolkitFont.h"
 
 namespace {
 
@@ -43,14 +47,14 @@ void InteractiveUI::draw() {
 
     // The scene's own lights go off again once it has drawn.
     glPushAttrib(0xFFFFF);
-    scene.draw();
+    drawScene(scene);
     glPopAttrib();
 
     if (panel->widgetButton->value()) {
         glEnable(GL_LIGHT0);
         widget.draw();
     }
-    if (panel->ibarButton->value()) ibar.draw(ibarHover, panel->helpButton->value() != 0);
+    if (panel->ibarButton->value()) drawIBar(ibar, ibarHover, panel->helpButton->value() != 0, toolkitFont());
     glPopAttrib();
 }
 
@@ -125,7 +129,7 @@ int InteractiveUI::handle(int event) {
             return 1;
         case FL_SHORTCUT:
             if (panel->interactiveButton->value()) {
-                camera.handleKeys();
+                camera.handleKeys(readHeldKeys());
                 requestRedraw();
             }
             return 0;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ui/UIInterface.h"
-#include "camera/IBar.h"
+#include "ibar/IBar.h"
 #include "interactive/InteractiveWidget.h"
 #include "interactive/Selection.h"
 #include "scene/Scene.h"

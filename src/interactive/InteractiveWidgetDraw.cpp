@@ -7,6 +7,7 @@
 #include "shapes/Cone.h"
 #include "shapes/Cylinder.h"
 #include "shapes/Sphere.h"
+#include "gldraw/ShapeDraw.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void drawShaft(double radius, double from, double to) {
     glPushMatrix();
     glTranslated(0, (from + to) / 2, 0);
     glScaled(2 * radius, to - from, 2 * radius);
-    shaftMesh().draw();
+    drawShape(shaftMesh());
     glPopMatrix();
 }
 
@@ -53,7 +54,7 @@ void drawCone(double baseRadius, double from, double to) {
     glPushMatrix();
     glTranslated(0, (from + to) / 2, 0);
     glScaled(2 * baseRadius, to - from, 2 * baseRadius);
-    coneMesh().draw();
+    drawShape(coneMesh());
     glPopMatrix();
 }
 
@@ -61,7 +62,7 @@ void drawBall(double diameter, double y) {
     glPushMatrix();
     glTranslated(0, y, 0);
     glScaled(diameter, diameter, diameter);
-    ballMesh().draw();
+    drawShape(ballMesh());
     glPopMatrix();
 }
 

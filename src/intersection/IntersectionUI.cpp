@@ -14,6 +14,7 @@
 #include "intersection/IntersectionReport.h"
 #include "shapes/ShapeCatalogue.h"
 #include "shapes/ShapeRequest.h"
+#include "gldraw/ShapeDraw.h"
 
 namespace {
 const char* const reportPath = "../intersections.txt";
@@ -128,7 +129,7 @@ void IntersectionUI::draw() {
     if (shape) {
         glMaterialfv(GL_FRONT, GL_DIFFUSE, shapeColour);
         glMaterialfv(GL_FRONT, GL_SPECULAR, shapeColour);
-        shape->draw();
+        drawShape(*shape);
         HitList hits = shape->intersect(s, d);
         drawHits(hits);
     }

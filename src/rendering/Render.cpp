@@ -19,10 +19,7 @@ void render(Scene& scene, RenderType type, int width, int height, unsigned char*
             const std::function<void(double)>& progress) {
     if (scene.isLoaded() && width > 0 && height > 0 && buffer) {
         if (progress) progress(0);
-        if (type == RenderType::scanline)
-            renderScanline(scene, width, height, buffer);
-        else
-            trace(scene, type, width, height, buffer);
+        if (type != RenderType::scanline) trace(scene, type, width, height, buffer);
     }
     if (progress) progress(1);
 }

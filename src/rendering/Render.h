@@ -6,12 +6,12 @@
 
 class Scene;
 
-// The three renderers, each to the end before returning (the tracers on every
-// core; the path tracer with seed 1). The buffer holds width * height RGB
-// triples, bottom row first. The scene's camera is set to the image size.
-// progress, when given, hears the fraction done, 1 last, also when there is
-// nothing to render (no scene loaded, an empty size or no buffer).
+// The tracers, each to the end before returning (on every core; the path
+// tracer with seed 1). The buffer holds width * height RGB triples, bottom row
+// first. The scene's camera is set to the image size. progress, when given,
+// hears the fraction done, 1 last, also when there is nothing to render (no
+// scene loaded, an empty size or no buffer). The scanline picture needs GL:
+// the drawing floor's renderScanline makes it, and here it leaves the buffer
+// as it is.
 void render(Scene& scene, RenderType type, int width, int height, unsigned char* buffer,
             const std::function<void(double)>& progress = {});
-// Draws with GL into the current context (off screen when it can).
-void renderScanline(Scene& scene, int width, int height, unsigned char* buffer);

@@ -12,11 +12,12 @@
 
 #include "scenemodes/SceneFileControls.h"
 #include "ui/Redraw.h"
-#include "rendering/ImageWriter.h"
-#include "rendering/Render.h"
+#include "image/ImageWriter.h"
+#include "rendering/RenderType.h"
 #include "rendering/TracingConstants.h"
 #include "renderingmode/RenderingPanel.h"
 #include "scene/SceneLoadStatus.h"
+#include "gldraw/ScanlineRenderer.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ void RenderingUI::startRendering() {
         // The scanline renderer draws with the canvas's GL context; the button left another one current.
         Fl_Gl_Window* canvas = theGLWindow;
         if (canvas && canvas->shown()) canvas->make_current();
-        render(scene, RenderType::scanline, width, height, image->data());
+        renderScanline(scene, width, height, image->data());
     }
     requestRedraw();
 }

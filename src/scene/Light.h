@@ -15,7 +15,4 @@ struct Light {
     double attenuation[3] = {1.0, 0.0, 0.0};  // constant, linear, quadratic
     float aperture = 180.0f;                  // spotlight cut-off in degrees
     float exponent = 1.0f;
-
-    // Loads this light into OpenGL light `id` (GL_LIGHT0 + i) and enables it.
-    void setupGLLight(int id) const;
 };

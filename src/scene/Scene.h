@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/ImageIO.h"
+#include "image/ImageIO.h"
 #include "camera/Camera.h"
 #include "math/Matrix4.h"
 #include "math/Point3.h"
@@ -61,9 +61,6 @@ public:
     const Shape* sharedShape(const ShapeKind& kind);
     void setImageSize(int width, int height) { camera.setWidthHeight(width, height); }
 
-    // Lights, global ambient and every object of "root" with its material. The
-    // caller has set the projection and the camera as the modelview matrix.
-    void draw() const;
     Subgraph* findSubgraph(const std::string& name) const;
 
 private:

@@ -1,19 +1,6 @@
 #include "scene/SceneGraph.h"
 
-#include <FL/gl.h>
-
 #include "shapes/Shape.h"
-
-void TransNode::draw() const {
-    glPushMatrix();
-    glMultMatrixd(transform.matrix().data());
-    if (object) {
-        object->applyMaterial();
-    } else if (subgraph) {
-        subgraph->draw();
-    }
-    glPopMatrix();
-}
 
 SceneHit TransNode::intersect(const Point3& origin, const Vector3& direction) {
     const Matrix4& Minv = transform.inverse();
@@ -51,10 +38,6 @@ BoundingBox TransNode::worldBounds() const {
         box.extend(transform.matrix() * p);
     }
     return box;
-}
-
-void Subgraph::draw() const {
-    for (const auto& node : nodes_) node->draw();
 }
 
 SceneHit Subgraph::intersect(const Point3& origin, const Vector3& direction) const {

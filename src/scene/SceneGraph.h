@@ -24,7 +24,6 @@ public:
     Subgraph* subgraph = nullptr;  // not owned
     Transform transform;           // object to parent
 
-    void draw() const;
     // The first hit of the ray (parent space) with the object, brought back to
     // parent space. The direction is not normalised in object space, so t
     // means the same on both sides.
@@ -43,7 +42,6 @@ public:
     bool empty() const { return nodes_.empty(); }
     TransNode* node(std::size_t i) const { return nodes_[i].get(); }
 
-    void draw() const;
     // The nearest hit over all nodes; on equal t the earlier node wins.
     SceneHit intersect(const Point3& origin, const Vector3& direction) const;
     // Walks nested subgraphs with a stack of its own, so nesting depth is bounded by memory, not the call

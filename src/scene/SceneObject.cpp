@@ -2,10 +2,6 @@
 
 #include <cmath>
 
-#include <FL/gl.h>
-
-#include "shapes/Shape.h"
-
 namespace {
 
 // The texel index along one axis: the fractional part of the repeated
@@ -20,19 +16,6 @@ int texelIndex(double repeat, double coordinate, int size) {
 }
 
 }  // namespace
-
-void SceneObject::applyMaterial() const {
-    const GLfloat a[4] = {ambient.r, ambient.g, ambient.b, 1.0f};
-    const GLfloat d[4] = {diffuse.r, diffuse.g, diffuse.b, 1.0f};
-    const GLfloat s[4] = {specular.r, specular.g, specular.b, 1.0f};
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, a);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, d);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, s);
-    // GL rejects shininess outside 0..128; such a value keeps the one in effect.
-    if (shine >= 0.0 && shine <= 128.0)
-        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, static_cast<GLfloat>(shine));
-    if (shape) shape->draw();
-}
 
 Color3 SceneObject::textureColor(double u, double v) const {
     if (!texture || texture->empty()) return diffuse;

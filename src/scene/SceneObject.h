@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ImageIO.h"
+#include "image/ImageIO.h"
 #include "scene/Color3.h"
 
 class Shape;
@@ -21,8 +21,6 @@ struct SceneObject {
 
     explicit SceneObject(const Shape* shape_ = nullptr) : shape(shape_) {}
 
-    // Sets the GL material, then draws the shape.
-    void applyMaterial() const;
     // The texel at (u, v) with the repeats applied, or the diffuse colour
     // without a texture. Row 0 is the top row of the picture.
     Color3 textureColor(double u, double v) const;

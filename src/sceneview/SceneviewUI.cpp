@@ -4,9 +4,13 @@
 #include <FL/gl.h>
 
 #include "ui/Redraw.h"
-#include "camera/IBarMouse.h"
+#include "ui/IBarMouse.h"
 #include "scenemodes/SceneFileControls.h"
 #include "sceneview/SceneviewPanel.h"
+#include "gldraw/SceneDraw.h"
+#include "ui/Keyboard.h"
+#include "gldraw/IBarDraw.h"
+#include "ui/ToolkitFont.h"
 
 namespace {
 
@@ -47,14 +51,14 @@ void SceneviewUI::draw() {
         glColor3f(1, 1, 1);
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     }
-    scene.draw();
-    if (panel->ibarButton->value()) ibar.draw(ibarHover, panel->helpButton->value() != 0);
+    drawScene(scene);
+    if (panel->ibarButton->value()) drawIBar(ibar, ibarHover, panel->helpButton->value() != 0, toolkitFont());
     glPopAttrib();
 }
 
 int SceneviewUI::handle(int event) {
     if (panel->interactiveButton->value() && event == FL_SHORTCUT) {
-        scene.getCamera().handleKeys();
+        scene.getCamera().handleKeys(readHeldKeys());
         requestRedraw();
         // Falls through: the key stays available to the rest of the program.
     }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ui/UIInterface.h"
-#include "camera/IBar.h"
+#include "ibar/IBar.h"
 #include "scene/Scene.h"
 
 class SceneviewPanel;

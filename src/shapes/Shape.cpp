@@ -1,26 +1,5 @@
 #include "shapes/Shape.h"
 
-#include <GL/gl.h>
-
-void Shape::draw() const {
-    glBegin(GL_TRIANGLES);
-    if (normals.size() == vertices.size()) {
-        for (std::size_t i = 0; i < vertices.size(); ++i) {
-            glNormal3dv(&normals[i].x);
-            glVertex3dv(&vertices[i].x);
-        }
-    } else {
-        // One normal per triangle; a mesh with any other count is never built, but stay in bounds anyway.
-        for (std::size_t k = 0; k < normals.size() && 3 * k + 2 < vertices.size(); ++k) {
-            glNormal3dv(&normals[k].x);
-            glVertex3dv(&vertices[3 * k].x);
-            glVertex3dv(&vertices[3 * k + 1].x);
-            glVertex3dv(&vertices[3 * k + 2].x);
-        }
-    }
-    glEnd();
-}
-
 HitList Shape::intersect(const Point3&, const Vector3&) const { return HitList(); }
 
 bool Shape::nearestHit(const Point3& origin, const Vector3& direction, HitRecord& hit) const {

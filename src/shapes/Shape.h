@@ -10,15 +10,13 @@
 
 // A triangle soup with normals in object space. Triangle k is vertices 3k..3k+2,
 // counter-clockwise seen from outside. Normals are either one per vertex or one
-// per triangle; draw() tells the layouts apart by the array lengths alone.
+// per triangle; perVertexNormals() tells the layouts apart by the array lengths alone.
 // A mesh never changes after its constructor.
 class Shape {
 public:
     Shape() = default;
     virtual ~Shape() = default;
 
-    // Sends the mesh as GL_TRIANGLES; the caller sets colour, material, polygon mode and matrices.
-    virtual void draw() const;
     // Analytic hits of the ray origin + t * direction (object space), sorted by t. The base shape is never
     // hit.
     virtual HitList intersect(const Point3& origin, const Vector3& direction) const;

@@ -10,6 +10,7 @@
 #include "ui/Redraw.h"
 #include "shapes/ShapeRequest.h"
 #include "shapesmode/ShapesPanel.h"
+#include "gldraw/ShapeDraw.h"
 
 namespace {
 const double halfPi = kPi / 2;
@@ -72,6 +73,6 @@ void ShapesUI::draw() {
     const double phi = panel->yRotation->value() * kPi / 180 - halfPi;
     gluLookAt(3.5 * std::cos(phi) * std::cos(theta), 3.5 * std::sin(phi),
               3.5 * std::cos(phi) * std::sin(theta), 0, 0, 0, 0, 1, 0);
-    if (shape) shape->draw();
+    if (shape) drawShape(*shape);
     glPopAttrib();
 }

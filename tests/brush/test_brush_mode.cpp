@@ -3,7 +3,7 @@
 #include <FL/Fl.H>
 
 #include "ui/Redraw.h"
-#include "ui/ImageIO.h"
+#include "image/ImageIO.h"
 #include "brush/BrushPanel.h"
 
 namespace {

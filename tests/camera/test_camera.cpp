@@ -3,8 +3,6 @@
 #include <cmath>
 #include <set>
 
-#include <FL/Enumerations.H>
-
 #include "camera/Camera.h"
 #include "camera/CameraFixtures.h"
 
@@ -17,8 +15,12 @@ void expectRows(const Matrix4& m, const double (&rows)[4][4], double eps) {
             EXPECT_NEAR(m(r, c), rows[r][c], eps) << "element (" << r << ", " << c << ")";
 }
 
-Camera::KeyQuery held(std::set<int> keys) {
-    return [keys](int key) { return keys.count(key) > 0; };
+using Key = bool HeldKeys::*;
+
+HeldKeys held(std::initializer_list<Key> keys) {
+    HeldKeys held;
+    for (Key key : keys) held.*key = true;
+    return held;
 }
 }  // namespace
 
@@ -123,13 +125,14 @@ TEST(Camera, LookAtUsesTheEyeCurrentAtTheCall) {
 
 TEST(Camera, SingleKeySteps) {
     struct Case {
-        int key;
+        Key key;
         Vector3 eyeMove;  // in the start view's frame: x right, y stored up, z along look
     };
-    const Case cases[] = {{'w', {0, 0, 0.05}},      {'s', {0, 0, -0.05}},  {'a', {-0.05, 0, 0}},
-                          {'d', {0.05, 0, 0}},      {FL_Up, {0, 0.05, 0}}, {FL_Down, {0, -0.05, 0}},
-                          {FL_Left, {0, 0, 0}},     {FL_Right, {0, 0, 0}}, {FL_Page_Up, {0, 0, 0}},
-                          {FL_Page_Down, {0, 0, 0}}};
+    const Case cases[] = {{&HeldKeys::forward, {0, 0, 0.05}}, {&HeldKeys::back, {0, 0, -0.05}},
+                          {&HeldKeys::left, {-0.05, 0, 0}},   {&HeldKeys::right, {0.05, 0, 0}},
+                          {&HeldKeys::up, {0, 0.05, 0}},      {&HeldKeys::down, {0, -0.05, 0}},
+                          {&HeldKeys::turnLeft, {0, 0, 0}},   {&HeldKeys::turnRight, {0, 0, 0}},
+                          {&HeldKeys::tiltUp, {0, 0, 0}},     {&HeldKeys::tiltDown, {0, 0, 0}}};
     for (const Case& c : cases) {
         Camera camera = startCamera();
         const Camera before = camera;
@@ -147,33 +150,36 @@ TEST(Camera, TurningKeys) {
     auto heading = [](const Camera& c) { return std::atan2(-c.getLook().z, c.getLook().x); };
     const Camera start = startCamera();
     struct Case {
-        int key;
+        Key key;
+        const char* name;
         double headingChange;
         int pitchSign;
     };
-    const Case cases[] = {
-        {FL_Left, 0.05, 0}, {FL_Right, -0.05, 0}, {FL_Page_Up, 0, 1}, {FL_Page_Down, 0, -1}};
+    const Case cases[] = {{&HeldKeys::turnLeft, "turn left", 0.05, 0},
+                          {&HeldKeys::turnRight, "turn right", -0.05, 0},
+                          {&HeldKeys::tiltUp, "tilt up", 0, 1},
+                          {&HeldKeys::tiltDown, "tilt down", 0, -1}};
     for (const Case& c : cases) {
         Camera camera = startCamera();
         camera.handleKeys(held({c.key}));
-        EXPECT_NEAR(heading(camera) - heading(start), c.headingChange, 1e-9) << c.key;
+        EXPECT_NEAR(heading(camera) - heading(start), c.headingChange, 1e-9) << c.name;
         if (c.pitchSign == 0) {
-            EXPECT_NEAR(camera.getLook().y, start.getLook().y, 1e-12) << c.key;
+            EXPECT_NEAR(camera.getLook().y, start.getLook().y, 1e-12) << c.name;
         } else {
-            EXPECT_NEAR(std::acos(camera.getLook().dot(start.getLook())), 0.05, 1e-9) << c.key;
-            EXPECT_EQ(camera.getLook().y > start.getLook().y, c.pitchSign > 0) << c.key;
+            EXPECT_NEAR(std::acos(camera.getLook().dot(start.getLook())), 0.05, 1e-9) << c.name;
+            EXPECT_EQ(camera.getLook().y > start.getLook().y, c.pitchSign > 0) << c.name;
         }
     }
 }
 
 TEST(Camera, HeldKeysCombine) {
     Camera camera = startCamera();
-    camera.handleKeys(held({'w', 's'}));
+    camera.handleKeys(held({&HeldKeys::forward, &HeldKeys::back}));
     expectNear(camera.getEye(), Point3(3, 2, 6), 1e-15);
 
     // Left then Page Up in one call: yaw first, then pitch about the turned right axis.
     Camera both = startCamera();
-    both.handleKeys(held({FL_Left, FL_Page_Up}));
+    both.handleKeys(held({&HeldKeys::turnLeft, &HeldKeys::tiltUp}));
     Camera stepwise = startCamera();
     stepwise.rotateYaw(0.05);
     stepwise.rotatePitch(0.05);

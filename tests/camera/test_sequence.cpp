@@ -7,7 +7,7 @@
 
 namespace {
 const double kPi = 3.141592653589793;
-const Camera::KeyQuery noKeys = [](int) { return false; };
+const HeldKeys noKeys;
 
 double degrees(double radians) { return radians * 180.0 / kPi; }
 }  // namespace
@@ -98,17 +98,20 @@ TEST(CameraSequence, FixedAndKeyboardResetTheFrameAndRestoreOrFly) {
     EXPECT_EQ(cameraReport(camera, 0, 0), cameraReport(startCamera(), 0, 0));
 
     frame = 40;
-    stepSequence(kSequenceKeyboard, frame, camera, [](int key) { return key == 'w'; });
+    HeldKeys forward;
+    forward.forward = true;
+    stepSequence(kSequenceKeyboard, frame, camera, forward);
     EXPECT_EQ(frame, 0);
     expectNear(camera.getEye(), Point3(3, 2, 6) + Vector3(-3, -2, -6) / 7.0 * 0.05, 1e-15);
 }
 
 TEST(CameraSequence, IBarAndNoItemChangeNothing) {
+    const HeldKeys allKeys{true, true, true, true, true, true, true, true, true, true};
     for (int sequence : {static_cast<int>(kSequenceIBar), -1}) {
         Camera camera = startCamera();
         camera.setSkew(0.25);
         int frame = 40;
-        stepSequence(sequence, frame, camera, [](int) { return true; });
+        stepSequence(sequence, frame, camera, allKeys);
         EXPECT_EQ(frame, 40);
         EXPECT_EQ(camera.getSkew(), 0.25);
         EXPECT_EQ(camera.getEye(), Point3(3, 2, 6));

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "CliFixtures.h"
-#include "ui/ImageIO.h"
+#include "image/ImageIO.h"
 #include "cli/BatchRender.h"
 #include "gl/GlTestContext.h"
 #include "renderingmode/RenderingPanel.h"

@@ -7,7 +7,7 @@
 
 #include "CliFixtures.h"
 #include "cli/BatchRender.h"
-#include "rendering/ImageWriter.h"
+#include "image/ImageWriter.h"
 #include "cli/Merge.h"
 #include "cli/Tiles.h"
 

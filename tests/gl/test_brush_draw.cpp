@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "app/GLWindow.h"
-#include "ui/ImageIO.h"
+#include "image/ImageIO.h"
 #include "app/MainUI.h"
 #include "brush/BrushPanel.h"
 #include "gl/GlTestContext.h"

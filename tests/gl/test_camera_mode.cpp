@@ -5,6 +5,8 @@
 
 #include "cameramode/CameraPanel.h"
 #include "gl/GlTestContext.h"
+#include "gldraw/IBarDraw.h"
+#include "ui/ToolkitFont.h"
 
 namespace {
 
@@ -122,7 +124,7 @@ TEST(IBarDrawing, HighlightRingAndRestoredState) {
     // Hovering the stem's top part (the spin handle) rings the point a tenth of the way down.
     ASSERT_TRUE(ui.ibar.hover(400, 179, changed));
     ASSERT_EQ(ui.ibar.getHandle(), 3);
-    ui.ibar.draw(true, true);
+    drawIBar(ui.ibar, true, true, toolkitFont());
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     GLint mode = 0;

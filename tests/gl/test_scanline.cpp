@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "gl/GlTestContext.h"
-#include "rendering/Render.h"
 #include "scene/Scene.h"
+#include "gldraw/ScanlineRenderer.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ TEST(Scanline, BackgroundFillsAnImageLargerThanTheWindow) {
     loadText(scene, "scanline_bg", kEmpty);
     std::vector<unsigned char> image(1024 * 1024 * 3, 0);
     double progress = 0;
-    render(scene, RenderType::scanline, 1024, 1024, image.data(), [&progress](double f) { progress = f; });
+    renderScanline(scene, 1024, 1024, image.data(), [&progress](double f) { progress = f; });
     for (size_t i = 0; i < image.size(); i += 3) {
         ASSERT_EQ(image[i], 51) << i / 3;
         ASSERT_EQ(image[i + 1], 102) << i / 3;
@@ -40,7 +40,7 @@ TEST(Scanline, RowsOfTenPixelsArePackedWithoutPadding) {
     loadText(scene, "scanline_bg", kEmpty);
     const size_t bytes = 10 * 4 * 3;
     std::vector<unsigned char> image(bytes + 8, 0xEE);
-    render(scene, RenderType::scanline, 10, 4, image.data());
+    renderScanline(scene, 10, 4, image.data());
     for (size_t i = 0; i < bytes; i += 3) ASSERT_EQ(image[i + 2], 153) << i;
     for (size_t i = bytes; i < image.size(); ++i) EXPECT_EQ(image[i], 0xEE) << "written past the image";
     // The caller's pixel store and attributes come back as they were.
@@ -58,7 +58,7 @@ TEST(Scanline, LitSphereInTheMiddleWithBackgroundAround) {
              "light [ position 0 0 5 color 1 1 1 ] "
              "mastersubgraph root [ trans [ object sphere [ diffuse 1 0 0 ] ] ]");
     std::vector<unsigned char> image(101 * 81 * 3, 0);
-    render(scene, RenderType::scanline, 101, 81, image.data());
+    renderScanline(scene, 101, 81, image.data());
     const unsigned char* centre = &image[3 * (40 * 101 + 50)];
     EXPECT_GT(centre[0], 200);
     EXPECT_EQ(centre[1], 0);

@@ -8,6 +8,7 @@
 #include "gl/GlTestContext.h"
 #include "math/Vector4.h"
 #include "scene/Scene.h"
+#include "gldraw/SceneDraw.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ std::vector<unsigned char> drawScene(GlTestContext& gl, Scene& scene) {
     glLoadMatrixd(scene.getCamera().getProjection().data());
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixd(scene.getCamera().getWorldToCamera().data());
-    scene.draw();
+    drawScene(scene);
     glPopAttrib();
     return gl.readPixels();
 }
@@ -139,7 +140,7 @@ TEST(SceneDrawing, ShininessOutsideGlRangeKeepsTheOneInEffect) {
         ASSERT_TRUE(loadText(scene, kCamera + "light [ ] mastersubgraph root [ trans [ object cube [ shine " +
                                         shine + " ] ] ]"));
         glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 20.0f);
-        scene.draw();
+        drawScene(scene);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << shine;
         GLfloat current = 0;
         glGetMaterialfv(GL_FRONT, GL_SHININESS, &current);
@@ -154,7 +155,7 @@ TEST(SceneDrawing, TheDefaultSampleSceneIsDrawnLitInItsColours) {
     const auto pixels = drawScene(gl, scene);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     // Its two lights are on, no others.
-    scene.draw();
+    drawScene(scene);
     EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
     EXPECT_TRUE(glIsEnabled(GL_LIGHT1));
     EXPECT_FALSE(glIsEnabled(GL_LIGHT2));
@@ -179,7 +180,7 @@ TEST(SceneDrawing, AfterAFailedLoadNothingIsDrawnAndNoLightTouched) {
     // A loaded scene would switch light 0 off and light 1 on here.
     glEnable(GL_LIGHT0);
     glDisable(GL_LIGHT1);
-    scene.draw();
+    drawScene(scene);
     EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
     EXPECT_FALSE(glIsEnabled(GL_LIGHT1));
     glDisable(GL_LIGHT0);

@@ -5,6 +5,7 @@
 #include "gl/GlTestContext.h"
 #include "shapes/ShapeRequest.h"
 #include "shapesmode/ShapesPanel.h"
+#include "gldraw/ShapeDraw.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST(ShapeDraw, OneNormalForAllVerticesOrOnePerVertex) {
         mode.setup3DDrawing(0, 0, 0, 200, 200, true);
         glShadeModel(GL_SMOOTH);
         gluLookAt(0, 0, 3, 0, 0, 0, 0, 1, 0);
-        OneTriangle(perVertex).draw();
+        drawShape(OneTriangle(perVertex));
         const auto pixels = gl.readPixels();
         glPopAttrib();
         // Pixels just inside the corners at a = (-1, -1) and b = (1, -1).

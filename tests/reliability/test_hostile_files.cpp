@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include "HostileFiles.h"
-#include "ui/ImageIO.h"
-#include "brush/BmpWriter.h"
+#include "image/ImageIO.h"
+#include "image/BmpWriter.h"
 #include "intersection/IntersectionReport.h"
 #include "rendering/Render.h"
 #include "scene/Scene.h"

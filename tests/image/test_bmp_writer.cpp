@@ -6,7 +6,7 @@
 #include <iterator>
 #include <unistd.h>
 
-#include "brush/BmpWriter.h"
+#include "image/BmpWriter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/BmpReader.h"
+#include "image/BmpReader.h"
 
 #include <algorithm>
 #include <cstdint>

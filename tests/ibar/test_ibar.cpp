@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "camera/CameraFixtures.h"
-#include "camera/IBar.h"
+#include "ibar/IBar.h"
 
 namespace {
 const double kPi = 3.141592653589793;

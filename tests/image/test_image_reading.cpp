@@ -14,8 +14,8 @@
 #include <png.h>
 #include <unistd.h>
 
-#include "ui/ImageIO.h"
-#include "brush/BmpWriter.h"
+#include "image/ImageIO.h"
+#include "image/BmpWriter.h"
 
 namespace {
 

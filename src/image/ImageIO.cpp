@@ -1,4 +1,4 @@
-#include "ui/ImageIO.h"
+#include "image/ImageIO.h"
 
 #include <climits>
 #include <csetjmp>
@@ -15,7 +15,7 @@
 #include <jerror.h>
 #include <png.h>
 
-#include "ui/BmpReader.h"
+#include "image/BmpReader.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "rendering/ImageWriter.h"
+#include "image/ImageWriter.h"
 
 #include <atomic>
 #include <cerrno>
@@ -11,21 +11,13 @@
 #include <png.h>
 #include <unistd.h>
 
+#include "image/BmpWriter.h"
+
 namespace {
 
 // The temporary file being written, for a signal handler to remove.
 char pendingTemp[4096];
 volatile std::sig_atomic_t hasPendingTemp = 0;
-
-void put16(std::vector<unsigned char>& out, unsigned value) {
-    out.push_back(static_cast<unsigned char>(value & 0xFF));
-    out.push_back(static_cast<unsigned char>((value >> 8) & 0xFF));
-}
-
-void put32(std::vector<unsigned char>& out, unsigned value) {
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
-}
 
 const unsigned char* rowFromTop(const std::vector<unsigned char>& bottomUp, int width, int height, int y) {
     return bottomUp.data() + static_cast<size_t>(height - 1 - y) * width * 3;
@@ -38,41 +30,6 @@ std::vector<unsigned char> encodePpm(int width, int height, const std::vector<un
     for (int y = 0; y < height; ++y) {
         const unsigned char* row = rowFromTop(rgb, width, height, y);
         out.insert(out.end(), row, row + static_cast<size_t>(width) * 3);
-    }
-    return out;
-}
-
-// Uncompressed 24-bit BMP: rows bottom first as we hold them, BGR, each row
-// padded to four bytes.
-std::vector<unsigned char> encodeBmp(int width, int height, const std::vector<unsigned char>& rgb) {
-    const unsigned rowBytes = (static_cast<unsigned>(width) * 3 + 3) & ~3u;
-    const unsigned imageBytes = rowBytes * static_cast<unsigned>(height);
-    std::vector<unsigned char> out;
-    out.reserve(54 + imageBytes);
-    out.push_back('B');
-    out.push_back('M');
-    put32(out, 54 + imageBytes);
-    put32(out, 0);
-    put32(out, 54);
-    put32(out, 40);
-    put32(out, static_cast<unsigned>(width));
-    put32(out, static_cast<unsigned>(height));
-    put16(out, 1);
-    put16(out, 24);
-    put32(out, 0);  // no compression
-    put32(out, imageBytes);
-    put32(out, 2835);  // 72 dpi
-    put32(out, 2835);
-    put32(out, 0);
-    put32(out, 0);
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* row = rgb.data() + static_cast<size_t>(y) * width * 3;
-        for (size_t x = 0; x < static_cast<size_t>(width); ++x) {
-            out.push_back(row[3 * x + 2]);
-            out.push_back(row[3 * x + 1]);
-            out.push_back(row[3 * x]);
-        }
-        for (unsigned pad = static_cast<unsigned>(width) * 3; pad < rowBytes; ++pad) out.push_back(0);
     }
     return out;
 }
@@ -165,7 +122,7 @@ std::vector<unsigned char> encodeImage(ImageFormat format, int width, int height
         case ImageFormat::png:
             return encodePng(width, height, bottomUpRgb);
         case ImageFormat::bmp:
-            return encodeBmp(width, height, bottomUpRgb);
+            return encodeBmp(bottomUpRgb.data(), width, height, BmpHeaderFields::sizeAndResolution);
         case ImageFormat::ppm:
             return encodePpm(width, height, bottomUpRgb);
     }

@@ -1,4 +1,4 @@
-#include "camera/IBarMouse.h"
+#include "ui/IBarMouse.h"
 
 #include <FL/Fl.H>
 

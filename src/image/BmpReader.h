@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "ui/ImageIO.h"
+#include "image/ImageIO.h"
 
 // Decodes a whole BMP file held in memory: the core, info, v4 and v5 headers;
 // 1-, 4- and 8-bit palettes, also run-length encoded (RLE4, RLE8); 16- and

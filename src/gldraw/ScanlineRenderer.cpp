@@ -1,10 +1,12 @@
+#include "gldraw/ScanlineRenderer.h"
+
 #define GL_GLEXT_PROTOTYPES 1
-#include <FL/gl.h>
+#include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <cstring>
 
-#include "rendering/Render.h"
+#include "gldraw/SceneDraw.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -60,9 +62,7 @@ private:
     GLuint renderbuffers[2] = {0, 0};
 };
 
-}  // namespace
-
-void renderScanline(Scene& scene, int width, int height, unsigned char* buffer) {
+void drawScanlineImage(Scene& scene, int width, int height, unsigned char* buffer) {
     scene.setImageSize(width, height);
     OffscreenTarget target(width, height);
 
@@ -81,7 +81,7 @@ void renderScanline(Scene& scene, int width, int height, unsigned char* buffer) 
     glLoadMatrixd(scene.getCamera().getWorldToCamera().data());
     glEnable(GL_LIGHTING);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    scene.draw();
+    drawScene(scene);
     glPopAttrib();
 
     // Tightly packed rows: widths that are not multiples of four have no padding.
@@ -93,4 +93,15 @@ void renderScanline(Scene& scene, int width, int height, unsigned char* buffer) 
     if (!target.active()) glReadBuffer(GL_BACK);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, buffer);
     glPopClientAttrib();
+}
+
+}  // namespace
+
+void renderScanline(Scene& scene, int width, int height, unsigned char* buffer,
+                    const std::function<void(double)>& progress) {
+    if (scene.isLoaded() && width > 0 && height > 0 && buffer) {
+        if (progress) progress(0);
+        drawScanlineImage(scene, width, height, buffer);
+    }
+    if (progress) progress(1);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "camera/IBar.h"
+#include "ibar/IBar.h"
 
 // Hands one canvas event to the IBar as the Camera and Sceneview modes share it:
 // a press grabs a part, drags move only a grabbed part, a release ends the drag

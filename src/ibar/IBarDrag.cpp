@@ -2,8 +2,8 @@
 #include <cmath>
 #include <utility>
 
-#include "camera/IBar.h"
-#include "camera/IBarScreen.h"
+#include "ibar/IBar.h"
+#include "ibar/IBarScreen.h"
 
 using namespace ibar_detail;
 

@@ -1,4 +1,4 @@
-#include "brush/BmpWriter.h"
+#include "image/BmpWriter.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +16,8 @@ void put32(std::vector<unsigned char>& out, std::size_t at, std::uint32_t v) {
 
 }  // namespace
 
-std::vector<unsigned char> encodeBmp(const unsigned char* rgb, int width, int height) {
+std::vector<unsigned char> encodeBmp(const unsigned char* rgb, int width, int height,
+                                     BmpHeaderFields fields) {
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
     const std::size_t stride = (rowBytes + 3) & ~static_cast<std::size_t>(3);
     std::vector<unsigned char> out(54 + stride * height, 0);
@@ -29,10 +30,15 @@ std::vector<unsigned char> encodeBmp(const unsigned char* rgb, int width, int he
     put32(out, 22, static_cast<std::uint32_t>(height));
     put16(out, 26, 1);
     put16(out, 28, 24);
-    // Compression, image size, resolutions and colour counts stay 0.
+    // Compression and colour counts stay 0.
+    if (fields == BmpHeaderFields::sizeAndResolution) {
+        put32(out, 34, static_cast<std::uint32_t>(stride * height));
+        put32(out, 38, 2835);  // 72 dpi in pixels per metre
+        put32(out, 42, 2835);
+    }
     for (int y = 0; y < height; ++y) {
-        const unsigned char* src = rgb + y * rowBytes;
-        unsigned char* dst = out.data() + 54 + y * stride;
+        const unsigned char* src = rgb + static_cast<std::size_t>(y) * rowBytes;
+        unsigned char* dst = out.data() + 54 + static_cast<std::size_t>(y) * stride;
         for (int x = 0; x < width; ++x, src += 3, dst += 3) {
             dst[0] = src[2];
             dst[1] = src[1];

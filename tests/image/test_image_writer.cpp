@@ -3,9 +3,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include "CliFixtures.h"
-#include "rendering/ImageWriter.h"
-#include "ui/ImageIO.h"
+#include "cli/CliFixtures.h"
+#include "image/ImageWriter.h"
+#include "image/BmpWriter.h"
+#include "image/ImageIO.h"
 
 namespace {
 
@@ -50,6 +51,30 @@ TEST(ImageWriter, PngAndBmpReadBackThroughTheProgramsReader) {
     }
     const std::vector<unsigned char> bmp = fileBytes(dir.path + "/a.bmp");
     EXPECT_EQ(bmp.size(), 54u + 16u * H);  // 15 bytes a row padded to 16
+}
+
+// Rendered BMPs have always stated the image size and 72 dpi, screen shots not: the
+// one encoder keeps both forms, and nothing else differs between them.
+TEST(ImageWriter, RenderedBmpStatesImageSizeAndResolution) {
+    const std::vector<unsigned char> rendered = encodeImage(ImageFormat::bmp, W, H, testImage());
+    const std::vector<unsigned char> minimal = encodeBmp(testImage().data(), W, H);
+    ASSERT_EQ(rendered.size(), minimal.size());
+    const auto u32 = [&](int at) {
+        return rendered[at] | rendered[at + 1] << 8 | rendered[at + 2] << 16 | rendered[at + 3] << 24;
+    };
+    const std::pair<int, int> statedFields[] = {{34, 16 * H}, {38, 2835}, {42, 2835}};
+    for (const auto& [at, value] : statedFields) {
+        EXPECT_EQ(u32(at), value) << "offset " << at;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(minimal[at + i], 0) << "offset " << at + i;
+        }
+    }
+    for (std::size_t i = 0; i < rendered.size(); ++i) {
+        const bool stated = i >= 34 && i < 46;
+        if (!stated) {
+            EXPECT_EQ(rendered[i], minimal[i]) << "byte " << i;
+        }
+    }
 }
 
 TEST(ImageWriter, PpmIsBinaryP6TopRowFirst) {

@@ -1,9 +1,9 @@
-#include "camera/IBar.h"
+#include "ibar/IBar.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "camera/IBarScreen.h"
+#include "ibar/IBarScreen.h"
 
 using namespace ibar_detail;
 

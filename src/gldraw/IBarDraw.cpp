@@ -1,10 +1,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include <FL/gl.h>
+#include <GL/gl.h>
 
-#include "camera/IBar.h"
-#include "camera/IBarScreen.h"
+#include "gldraw/IBarDraw.h"
+#include "ibar/IBar.h"
+#include "ibar/IBarScreen.h"
 #include "math/Constants.h"
 
 using ibar_detail::lerp;
@@ -31,15 +32,15 @@ void circle(const Point3& center, double radius) {
 // Some GL bitmap fonts give the space glyph no advance, so words are drawn one by
 // one with the space's width stepped over in between.
 // (dx, dy): a shift in whole pixels from the point.
-void drawText(const char* text, double x, double y, int dx = 0, int dy = 0) {
+void drawText(const GlFont& font, const char* text, double x, double y, int dx = 0, int dy = 0) {
     glRasterPos2d(x, y);
     if (dx != 0 || dy != 0) glBitmap(0, 0, 0, 0, static_cast<GLfloat>(dx), static_cast<GLfloat>(dy), nullptr);
-    const GLfloat space = static_cast<GLfloat>(gl_width(" "));
+    const GLfloat space = static_cast<GLfloat>(font.width(" "));
     const char* word = text;
     while (*word) {
         const char* end = word;
         while (*end && *end != ' ') ++end;
-        if (end > word) gl_draw(word, static_cast<int>(end - word));
+        if (end > word) font.draw(word, static_cast<int>(end - word));
         if (*end == ' ') {
             glBitmap(0, 0, 0, 0, space, 0, nullptr);
             ++end;
@@ -49,13 +50,14 @@ void drawText(const char* text, double x, double y, int dx = 0, int dy = 0) {
 }
 
 // Text in fill with a one-pixel outline in edge, readable over dark and light objects alike.
-void drawOutlinedText(const char* text, double x, double y, const float* fill, const float* edge) {
+void drawOutlinedText(const GlFont& font, const char* text, double x, double y, const float* fill,
+                      const float* edge) {
     glColor3fv(edge);  // the raster position takes the colour current when it is set
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
-            if (dx != 0 || dy != 0) drawText(text, x, y, dx, dy);
+            if (dx != 0 || dy != 0) drawText(font, text, x, y, dx, dy);
     glColor3fv(fill);
-    drawText(text, x, y);
+    drawText(font, text, x, y);
 }
 
 // Points along the stem that the stem's labels and markers hang from.
@@ -79,7 +81,8 @@ struct ScreenPoints {
 };
 
 // Each part's name beside it.
-void drawHelpLabels(const ScreenPoints& screen, const float* contrast, const float* clear) {
+void drawHelpLabels(const GlFont& font, const ScreenPoints& screen, const float* contrast,
+                    const float* clear) {
     const Point3* s = screen.s;
     const StemAnchors& a = screen.anchors;
     struct Label {
@@ -103,7 +106,7 @@ void drawHelpLabels(const ScreenPoints& screen, const float* contrast, const flo
         {"Rot L/R", s[TopRightOuter], 0.03, -0.01},
     };
     for (const Label& label : labels) {
-        drawOutlinedText(label.text, label.at.x + label.dx, label.at.y + label.dy, contrast, clear);
+        drawOutlinedText(font, label.text, label.at.x + label.dx, label.at.y + label.dy, contrast, clear);
     }
     glColor3fv(contrast);
 }
@@ -189,9 +192,7 @@ void drawBars(const Point3* p, const StemAnchors& anchors) {
 }
 }  // namespace
 
-// Labels and the highlight are drawn in the contrast of the clear colour, so they
-// stay readable whatever the mode drew last.
-void IBar::draw(bool hoverHighlight, bool helpLabels) const {
+void drawIBar(const IBar& ibar, bool hoverHighlight, bool helpLabels, const GlFont& font) {
     GLfloat clear[4] = {0, 0, 0, 0};
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
     const float contrast[3] = {1 - clear[0], 1 - clear[1], 1 - clear[2]};
@@ -205,12 +206,12 @@ void IBar::draw(bool hoverHighlight, bool helpLabels) const {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_LINE_SMOOTH);
 
-    const IBarGeometry g = buildGeometry();
+    const IBarGeometry g = ibar.buildGeometry();
     const StemAnchors anchors = stemAnchors(g);
     ScreenPoints screen;
-    for (int i = 0; i < 17; ++i) screen.s[i] = project(g.p[i]);
-    screen.anchors = {project(anchors.spinOc), project(anchors.spinCc), project(anchors.tick),
-                      project(anchors.panOc), project(anchors.panCc)};
+    for (int i = 0; i < 17; ++i) screen.s[i] = ibar.project(g.p[i]);
+    screen.anchors = {ibar.project(anchors.spinOc), ibar.project(anchors.spinCc), ibar.project(anchors.tick),
+                      ibar.project(anchors.panOc), ibar.project(anchors.panCc)};
 
     // Labels and the highlight in screen coordinates.
     glMatrixMode(GL_PROJECTION);
@@ -218,17 +219,17 @@ void IBar::draw(bool hoverHighlight, bool helpLabels) const {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glColor3fv(contrast);
-    if (helpLabels) drawHelpLabels(screen, contrast, clear);
+    if (helpLabels) drawHelpLabels(font, screen, contrast, clear);
     if (hoverHighlight) {
         drawHoverOutline(screen.s);
-        if (handle != NoHandle) circle(handleMarker(handle, screen), 0.025);
+        if (ibar.getHandle() != NoHandle) circle(handleMarker(ibar.getHandle(), screen), 0.025);
     }
 
     glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(camera->getProjection().data());
+    glLoadMatrixd(ibar.boundCamera().getProjection().data());
     glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixd(camera->getWorldToCamera().data());
-    glLineWidth(dragMode == DragPan ? 3.0f : 2.0f);
+    glLoadMatrixd(ibar.boundCamera().getWorldToCamera().data());
+    glLineWidth(ibar.getDragMode() == DragPan ? 3.0f : 2.0f);
     drawBars(g.p, anchors);
 
     glMatrixMode(GL_PROJECTION);

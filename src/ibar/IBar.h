@@ -84,9 +84,6 @@ public:
     // True when a part is within pickTolerance; changed tells whether the
     // highlighted part differs from before.
     bool hover(int x, int y, bool& changed);
-    // Needs a current GL context.
-    void draw(bool hoverHighlight, bool helpLabels) const;
-
     // The snapshot's camera during a camera-centric drag, else the bound one.
     const Camera& getDrawCamera() const;
     void setFocusPoint(const Point3& p);
@@ -106,6 +103,7 @@ public:
                                Point3& x, double& fraction);
 
     Camera& boundCamera() { return *camera; }
+    const Camera& boundCamera() const { return *camera; }
     double getFocusDistance() const { return focusDistance; }
     void setFocusDistance(double d) { focusDistance = d; }
     int getHandle() const { return handle; }
