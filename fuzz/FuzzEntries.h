@@ -4,6 +4,7 @@
 // regression tests share these, so every input the fuzzer once broke is replayed
 // through exactly the path that broke.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,10 +18,13 @@
 
 #include "image/ImageIO.h"
 #include "image/BmpWriter.h"
+#include "image/PpmReader.h"
 #include "cli/Merge.h"
 #include "rendering/Render.h"
 #include "scene/Scene.h"
 #include "shapes/Cow.h"
+#include "shapes/MeshReader.h"
+#include "shapes/MeshShape.h"
 
 namespace fuzzing {
 
@@ -88,6 +92,33 @@ inline void cowInput(const std::uint8_t* data, std::size_t size) {
     (void)cow;
 }
 
+// A mesh file: the first byte picks the reader (OBJ, PLY), the rest is the file.
+// A mesh that loads gets its hierarchy built and a fan of rays cast at it, so
+// hostile coordinates reach the build and the triangle test too.
+inline void meshInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return;
+    const std::string path = writeScratch(data[0] % 2 ? "mesh.ply" : "mesh.obj", data + 1, size - 1);
+    MeshData mesh;
+    std::string error;
+    if (!readMeshFile(path, mesh, error)) {
+        if (error.empty()) std::abort();
+        return;
+    }
+    const std::size_t vertices = mesh.vertexCount();
+    for (std::uint32_t index : mesh.triangles)
+        if (index >= vertices) std::abort();
+    const MeshShape shape(std::move(mesh));
+    const BoundingBox box = shape.localBounds();
+    const Point3 lo = box.min, hi = box.max;
+    const Point3 centre(lo.x / 2 + hi.x / 2, lo.y / 2 + hi.y / 2, lo.z / 2 + hi.z / 2);
+    for (int k = 0; k < 16; ++k) {
+        const Vector3 d(std::cos(k * 0.7), std::sin(k * 1.3), std::cos(k * 2.1) - 0.5);
+        HitRecord hit;
+        shape.nearestHit(centre - d * 3.0, d, hit);
+        shape.anyHit(centre - d * 3.0, d, 0, 10);
+    }
+}
+
 // A band part of `lab-render merge`, merged on its own: its header and pixels read
 // as a whole picture when it claims to be band 0 of 1.
 inline void partInput(const std::uint8_t* data, std::size_t size) {
@@ -107,6 +138,12 @@ inline void imageInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = writeScratch(names[data[0] % 3], data + 1, size - 1);
     const RgbImage image = readImageFile(path);
     if (!image.empty() && image.pixels.size() != 3 * static_cast<std::size_t>(image.width) * image.height)
+        std::abort();
+    // The same bytes as a PPM, read from memory, so the picker above keeps its meaning.
+    RgbImage ppm;
+    std::string refusal;
+    if (decodePpm(data + 1, size - 1, ppm, refusal) &&
+        ppm.pixels.size() != 3 * static_cast<std::size_t>(ppm.width) * ppm.height)
         std::abort();
 }
 

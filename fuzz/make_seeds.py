@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the fuzzers' seed corpus from the sample data: make_seeds.py DATA_DIR OUT_DIR.
 
-Writes OUT_DIR/<target>/ for the targets scene, cow, image, bmp_roundtrip and part,
+Writes OUT_DIR/<target>/ for the targets scene, cow, mesh, image, bmp_roundtrip and part,
 in the input layout each target expects (see FuzzEntries.h). Besides the sample
 files it adds truncated copies and copies whose headers lie about the size."""
 import os
@@ -160,6 +160,27 @@ def main():
         lines = f.read().splitlines(keepends=True)
     write(os.path.join(out_dir, "cow"), "head", b"".join(lines[:40]))
     write(os.path.join(out_dir, "cow"), "cut", b"".join(lines[:3]) + b"1 2 3 4 5\n")
+
+    # Mesh files: a selector byte (0 OBJ, 1 PLY), then the file; the samples, cut
+    # copies, an ASCII and a big-endian PLY, and a header claiming a billion faces.
+    meshes = os.path.join(data_dir, "meshes")
+    for name in sorted(os.listdir(meshes)):
+        with open(os.path.join(meshes, name), "rb") as f:
+            data = f.read()
+        tag = bytes([0 if name.endswith(".obj") else 1])
+        write(os.path.join(out_dir, "mesh"), name, tag + data)
+        write(os.path.join(out_dir, "mesh"), name + ".half", tag + data[: len(data) // 2])
+    head = (b"ply\nformat %s 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+            b"property float nx\nproperty float ny\nproperty float nz\nproperty float s\nproperty float t\n"
+            b"element face %d\nproperty list uchar int vertex_indices\nend_header\n")
+    write(os.path.join(out_dir, "mesh"), "ascii.ply",
+          b"\1" + head % (b"ascii", 1) + b"0 0 0 0 0 1 0 0\n1 0 0 0 0 1 1 0\n0 1 0 0 0 1 0 1\n3 0 1 2\n")
+    body = b"".join(struct.pack(">8f", *v) for v in ((0, 0, 0, 0, 0, 1, 0, 0), (1, 0, 0, 0, 0, 1, 1, 0),
+                                                      (0, 1, 0, 0, 0, 1, 0, 1))) + struct.pack(">B3i", 3, 0, 1, 2)
+    write(os.path.join(out_dir, "mesh"), "big.ply", b"\1" + head % (b"binary_big_endian", 1) + body)
+    write(os.path.join(out_dir, "mesh"), "billion.ply", b"\1" + head % (b"binary_big_endian", 10 ** 9) + body)
+    write(os.path.join(out_dir, "mesh"), "negative.obj",
+          b"\0v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf -3/-1/-1 -2/-1/-1 -1/-1/-1\nf 1 2 3 1\n")
 
     images.update(bmp_layouts())
     images.update(magick_variants(os.path.join(data_dir, "tux.jpg")))

@@ -19,6 +19,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENES = os.path.join(ROOT, "data", "scenes")
 TEXTURES = os.path.join(SCENES, "textures")
 TEXTURE_REF = "../data/scenes/textures/"
+# Mesh files, made by tools/make_meshes.py, named the same way.
+MESH_REF = "../data/meshes/"
 
 
 # ---------------------------------------------------------------- images
@@ -289,8 +291,9 @@ def trans(transforms, body):
     return lines
 
 
-def obj(kind, transforms, **mat):
-    body = ["object %s [" % kind] + ["  " + line for line in material(**mat)] + ["]"]
+def obj(kind, transforms, file=None, **mat):
+    lines = ([] if file is None else ["file " + MESH_REF + file]) + material(**mat)
+    body = ["object %s [" % kind] + ["  " + line for line in lines] + ["]"]
     return trans(transforms, body)
 
 
@@ -630,6 +633,36 @@ def cow():
     ])
 
 
+def meshes():
+    stone = dict(ambient=(0.07, 0.06, 0.05), diffuse=(0.55, 0.5, 0.44), specular=(0.15, 0.15, 0.15), shine=12)
+    # One pebble file placed 64 times: the scene loads it once.
+    row = subgraph("pebbles", [
+        obj("mesh", [T(x * 0.55 - 1.925, 0.17, 0), R(0, 1, 0, 37 * i), S(0.22, 0.22, 0.22)], file="pebble.ply",
+            **stone)
+        for i, x in enumerate(range(8))
+    ])
+    root = subgraph("root", [
+        obj("cube", [T(0, -0.05, 0), S(9, 0.1, 9)], ambient=(0.05, 0.05, 0.05), diffuse=(0.45, 0.45, 0.42),
+            specular=(0, 0, 0), shine=1),
+    ] + [ref("pebbles", [T(0, 0, z * 0.55 - 1.925), R(0, 1, 0, 11 * z)]) for z in range(8)] + [
+        # A textured ring standing on the pebbles, and a big pebble on its own.
+        obj("mesh", [T(0, 1.05, 0), R(1, 0, 0, 70), S(0.7, 0.7, 0.7)], file="ring.obj",
+            ambient=(0.1, 0.08, 0.05), diffuse=(0.8, 0.6, 0.35), specular=(0.5, 0.5, 0.5), shine=30,
+            texture=("wood.jpg", 4, 1)),
+        obj("mesh", [T(2.9, 0.55, 1.2), R(0, 1, 0, 20), S(0.8, 0.8, 0.8)], file="pebble.ply",
+            ambient=(0.06, 0.06, 0.07), diffuse=(0.35, 0.4, 0.5), specular=(0.6, 0.6, 0.6), shine=40,
+            reflect=(0.15, 0.15, 0.15)),
+        sky_panel(),
+    ])
+    write_scene("meshes.sc", [
+        camera(eye=(0.5, 3.4, 6.0), focus=(0.2, 0.3, 0), angle=45),
+        background((0.6, 0.7, 0.85)),
+        light("directional", direction=(0.5, 1.5, 0.8), color=(0.8, 0.78, 0.72), ambient=(0.2, 0.2, 0.2)),
+        light("point", position=(-3, 4, 3), color=(0.3, 0.3, 0.35)),
+        row, root,
+    ])
+
+
 def room():
     white = dict(ambient=(0.1, 0.1, 0.1), diffuse=(0.75, 0.75, 0.73), specular=(0, 0, 0), shine=1)
     red = dict(ambient=(0.1, 0.02, 0.02), diffuse=(0.7, 0.12, 0.1), specular=(0, 0, 0), shine=1)
@@ -686,7 +719,7 @@ def write_textures():
 def main():
     os.makedirs(SCENES, exist_ok=True)
     write_textures()
-    for build in (quillon, lights, hierarchy, mirror, glass, textures, cow, room):
+    for build in (quillon, lights, hierarchy, mirror, glass, textures, cow, room, meshes):
         build()
 
 

@@ -8,6 +8,10 @@ void buildMaskCallback(Fl_Widget* widget, void*) { panelOf(widget)->myBrush.buil
 
 void updatePreviewCallback(Fl_Widget* widget, void*) { panelOf(widget)->updatePreview(); }
 
+void undoCallback(Fl_Widget* widget, void*) { panelOf(widget)->myBrush.undo(); }
+
+void redoCallback(Fl_Widget* widget, void*) { panelOf(widget)->myBrush.redo(); }
+
 // The ring profile follows the four soft ones as a fifth brush type.
 Fl_Menu_Item brushTypeItems[] = {
     {"Constant", 0, buildMaskCallback, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
@@ -88,6 +92,20 @@ BrushPanel::BrushPanel() {
         "Polygon: click the corners, Shift-click or right-click the last to fill. "
         "Filter: drag a rectangle to filter");
     filterChoice->tooltip("The filter the Filter tool applies to the rectangle it is dragged over");
+
+    // The keys work on the canvas too; the steps kept are those UndoHistory's budget holds.
+    undoButton = new Fl_Button(390, 185, 42, 30, "Undo");
+    undoButton->shortcut(FL_CTRL + 'z');
+    undoButton->callback(undoCallback);
+    undoButton->tooltip(
+        "Undo the last painting action (Ctrl+Z): a stroke, line, circle, polygon, filter or Read image. "
+        "46 steps are kept on the 800 x 600 canvas, at least 20 for pictures up to 1.1 million pixels "
+        "(64 MB of copies)");
+    redoButton = new Fl_Button(434, 185, 42, 30, "Redo");
+    redoButton->shortcut(FL_CTRL + 'y');
+    redoButton->callback(redoCallback);
+    redoButton->tooltip("Redo what Undo took back (Ctrl+Y); a new painting action forgets it");
+    for (Fl_Button* button : {undoButton, redoButton}) button->labelsize(12);
 
     redSlider = makeColourSlider(205, "R");
     greenSlider = makeColourSlider(256, "G");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Value_Slider.H>
@@ -30,5 +31,7 @@ public:
     Fl_Value_Slider* greenSlider = nullptr;
     Fl_Value_Slider* blueSlider = nullptr;
     Fl_Box* previewBox = nullptr;
+    Fl_Button* undoButton = nullptr;
+    Fl_Button* redoButton = nullptr;
     MyBrush myBrush;
 };

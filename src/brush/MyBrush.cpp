@@ -44,6 +44,7 @@ void MyBrush::resize(int width, int height) {
 
 void MyBrush::loadImage(const RgbImage& source) {
     if (source.empty()) return;
+    history.record(pixels, imageWidth, imageHeight);
     imageWidth = source.width;
     imageHeight = source.height;
     resize(screenWidth, screenHeight);
@@ -54,6 +55,21 @@ void MyBrush::loadImage(const RgbImage& source) {
         const unsigned char* src = source.pixels.data() + i * rowBytes;
         std::copy(src, src + rowBytes, pixels.data() + (imageHeight - 1 - i) * rowBytes);
     }
+}
+
+// Not in the middle of a drag or a held brush; a polygon's corners may wait.
+bool MyBrush::undo() {
+    if ((isDown && toolType() != BrushToolPolygon) || !history.undo(pixels, imageWidth, imageHeight))
+        return false;
+    requestRedraw();
+    return true;
+}
+
+bool MyBrush::redo() {
+    if ((isDown && toolType() != BrushToolPolygon) || !history.redo(pixels, imageWidth, imageHeight))
+        return false;
+    requestRedraw();
+    return true;
 }
 
 void MyBrush::buildMask() { mask = ::buildMask(brushType(), radius()); }
@@ -92,6 +108,7 @@ int MyBrush::handle(int event) {
             } else {
                 isDown = true;
                 if (tool == BrushToolBrush) {
+                    history.record(pixels, imageWidth, imageHeight);
                     // The first dab lands here rather than on a timer tick: a quick click
                     // queues press and release together, and the tick would find the
                     // button already up and paint nothing.
@@ -107,6 +124,7 @@ int MyBrush::handle(int event) {
             mouseCurrent = p;
             if (tool != BrushToolPolygon) {
                 isDown = false;
+                if (tool != BrushToolBrush) history.record(pixels, imageWidth, imageHeight);
                 if (tool == BrushToolLine) drawLine();
                 if (tool == BrushToolCircle) drawCircle();
                 if (tool == BrushToolFilter) filterRegion();
@@ -115,6 +133,7 @@ int MyBrush::handle(int event) {
                 // The state of the button being released is already clear here, so the
                 // third button's own release is known by the button that caused it.
                 isDown = false;
+                history.record(pixels, imageWidth, imageHeight);
                 fillPolygon();
             }
             requestRedraw();
@@ -127,6 +146,12 @@ int MyBrush::handle(int event) {
             mouseCurrent = p;
             if (tool == BrushToolBrush || (tool == BrushToolPolygon && isDown)) requestRedraw();
             return 1;
+        case FL_KEYBOARD:
+        case FL_SHORTCUT:
+            if (!Fl::event_state(FL_CTRL)) return 0;
+            if (Fl::event_key() == 'z') undo();
+            if (Fl::event_key() == 'y') redo();
+            return Fl::event_key() == 'z' || Fl::event_key() == 'y' ? 1 : 0;
         default:
             return 0;
     }

@@ -4,6 +4,7 @@
 
 #include "ui/UIInterface.h"
 #include "brush/Raster.h"
+#include "brush/UndoHistory.h"
 #include "math/Point2.h"
 
 class BrushPanel;
@@ -36,6 +37,11 @@ public:
     void fillPolygon();
     void filterRegion();
     static void airbrushTimeout(void* mode);
+    // Ctrl+Z and Ctrl+Y: the picture before the last painting action (a stroke,
+    // line, circle, polygon, filter or read image) and back. False when there is none.
+    bool undo();
+    bool redo();
+    UndoHistory history;
 
     // Current settings, read from the panel.
     int brushType() const;

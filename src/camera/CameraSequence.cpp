@@ -1,5 +1,6 @@
 #include "camera/CameraSequence.h"
 
+#include <cctype>
 #include <cmath>
 #include <sstream>
 
@@ -26,6 +27,15 @@ void restoreDefaults(Camera& camera) {
     camera.setNearFar(0.1, 30);
 }
 
+std::string folded(const std::string& name) {
+    std::string out;
+    for (const char c : name) {
+        if (c == ' ' || c == '-' || c == '_' || c == '\t') continue;
+        out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
 void advance(int& frame) { frame = (frame + 1) % kSequenceFrames; }
 
 void printMatrix(std::ostream& out, const Matrix4& m) {
@@ -34,6 +44,21 @@ void printMatrix(std::ostream& out, const Matrix4& m) {
     }
 }
 }  // namespace
+
+int sequenceFromName(const std::string& name) {
+    const std::string wanted = folded(name);
+    for (int i = 0; i < kSequenceCount; ++i)
+        if (folded(kSequenceNames[i]) == wanted) return i;
+    return -1;
+}
+
+void placeAtStart(Camera& camera) {
+    camera.setEye(Point3(3, 2, 6));
+    camera.setLookAt(Point3(0, 0, 0));
+    camera.setUp(Vector3(0, 1, 0));
+    camera.setZoom(90);
+    camera.setNearFar(0.1, 30);
+}
 
 void stepSequence(int sequence, int& frame, Camera& camera, const HeldKeys& keys) {
     const Point3 origin(0, 0, 0);

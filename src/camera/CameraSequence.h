@@ -16,6 +16,18 @@ enum CameraSequence {
     kSequenceIBar = 7,
 };
 
+// The menu's labels, by index.
+constexpr int kSequenceCount = 8;
+constexpr const char* kSequenceNames[kSequenceCount] = {
+    "Fixed Position", "Eye Position", "Focus Point", "Zoom", "Roll", "Near-Far", "Keyboard", "IBar",
+};
+
+// The index of a sequence named as the menu does, ignoring case, spaces, '-' and '_'; -1 when none.
+int sequenceFromName(const std::string& name);
+
+// Where the Camera mode's camera starts, before any step.
+void placeAtStart(Camera& camera);
+
 // Steps in one sweep of the animated sequences; the frame counter wraps here.
 constexpr int kSequenceFrames = 250;
 

@@ -4,6 +4,7 @@
 
 #include <FL/Fl_Menu_Item.H>
 
+#include "camera/CameraSequence.h"
 #include "ui/Redraw.h"
 
 namespace {
@@ -15,14 +16,14 @@ void nextFramePressed(Fl_Widget* widget, void*) { uiOf(widget).step(); }
 void printCameraPressed(Fl_Widget* widget, void*) { uiOf(widget).printCamera(std::cout); }
 
 Fl_Menu_Item sequenceMenu[] = {
-    {"Fixed Position", 0, sequenceChosen, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
-    {"Eye Position", 0, sequenceChosen, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
-    {"Focus Point", 0, sequenceChosen, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
-    {"Zoom", 0, sequenceChosen, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
-    {"Roll", 0, sequenceChosen, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
-    {"Near-Far", 0, sequenceChosen, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
-    {"Keyboard", 0, sequenceChosen, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
-    {"IBar", 0, sequenceChosen, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {kSequenceNames[0], 0, sequenceChosen, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {kSequenceNames[1], 0, sequenceChosen, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {kSequenceNames[2], 0, sequenceChosen, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {kSequenceNames[3], 0, sequenceChosen, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {kSequenceNames[4], 0, sequenceChosen, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {kSequenceNames[5], 0, sequenceChosen, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {kSequenceNames[6], 0, sequenceChosen, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {kSequenceNames[7], 0, sequenceChosen, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
     {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
 };
 }  // namespace

@@ -45,11 +45,7 @@ CameraUI::CameraUI() : camera(), ibar(camera) {
     frame = 0;
     playing = false;
     ibarHover = false;
-    camera.setEye(Point3(3, 2, 6));
-    camera.setLookAt(Point3(0, 0, 0));
-    camera.setUp(Vector3(0, 1, 0));
-    camera.setZoom(90);
-    camera.setNearFar(0.1, 30);
+    placeAtStart(camera);
 }
 
 // The timer holds a plain pointer to this object.

@@ -1,21 +1,21 @@
 #include "cli/BatchRender.h"
 
 #include <GL/gl.h>
-#include <sys/stat.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "cli/HeadlessGL.h"
 #include "image/ImageWriter.h"
 #include "cli/Options.h"
+#include "rendering/Render.h"
 #include "cli/Progress.h"
 #include "cli/SceneCheck.h"
 #include "cli/Tiles.h"
+#include "rendering/Render.h"
 #include "rendering/RenderType.h"
 #include "rendering/RenderDriver.h"
 #include "scene/Scene.h"
@@ -39,8 +39,10 @@ std::string bandRenderDescription(const BatchOptions& o) {
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
     std::string text = renderTypeName(o.type);
-    if (o.type == RenderType::path)
+    if (samplesPaths(o.type))
         text += ", " + std::to_string(o.samples) + " samples, seed " + std::to_string(o.seed);
+    if (o.type == RenderType::ray && o.aa > 1)
+        text += ", aa " + std::to_string(o.aa) + ", seed " + std::to_string(o.seed);
     return text + ", scene " + hex;
 }
 
@@ -51,6 +53,10 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
     if (!loadSceneFile(scene, o.scenePath, reason)) {
         err << reason << "\n";
         return 1;
+    }
+    if (o.type == RenderType::path) {
+        const std::string warning = darkPathTraceWarning(scene);
+        if (!warning.empty()) err << o.scenePath << ": " << warning << "\n";
     }
 
     // A band renders only its own rows, into a buffer of just those rows.
@@ -64,6 +70,8 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
     summary.threads =
         o.type == RenderType::scanline ? 1 : (o.threads > 0 ? o.threads : defaultRenderThreads());
     summary.samples = o.samples;
+    summary.aa = o.aa;
+    std::string limitNote;
 
     const Clock::time_point start = Clock::now();
     auto drawProgress = [&](double fraction) {
@@ -94,7 +102,15 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
         job.seed = o.seed;
         job.rowBegin = o.height - band.end;  // the tracers count rows from the bottom
         job.rowEnd = o.height - band.first;
-        renderRows(scene, job, image.data(), drawProgress);
+        job.aa = o.aa;
+        job.progressive = o.timeLimit > 0;
+        job.timeLimit = o.timeLimit;
+        const int reached = renderRows(scene, job, image.data(), drawProgress);
+        if (job.progressive) {
+            summary.samples = reached;
+            limitNote = ", " + std::to_string(reached) + " of " + std::to_string(o.samples) +
+                        " samples reached in the time limit";
+        }
     }
     summary.seconds = secondsSince(start);
     if (showProgress) err << "\n";
@@ -117,7 +133,7 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
         err << "lab-render: " << reason << "\n";
         return 1;
     }
-    out << o.outputPath << ": " << bandText << summaryLine(summary) << "\n";
+    out << o.outputPath << ": " << bandText << summaryLine(summary) << limitNote << "\n";
     return 0;
 }
 
@@ -138,20 +154,28 @@ int runBatchRender(const std::vector<std::string>& args, std::ostream& out, std:
     const BatchOptions& o = parsed.options;
     if (!o.outputIsFolder) return renderScene(o, out, err, showProgress);
 
-    // Several scenes: each into DIR/NAME.png, carrying on past failures.
-    struct stat folder;
-    const bool found = ::stat(o.outputPath.c_str(), &folder) == 0;
-    if (!found || !S_ISDIR(folder.st_mode)) {
-        const int why = found ? ENOTDIR : errno;
-        err << "lab-render: cannot write into \"" << o.outputPath << "\": " << std::strerror(why) << "\n";
+    // Several scenes: each below DIR, carrying on past failures. The folder
+    // and those below it are made as needed.
+    std::error_code error;
+    std::filesystem::create_directories(o.outputPath, error);
+    if (error) {
+        err << "lab-render: cannot write into \"" << o.outputPath << "\": " << error.message() << "\n";
         return 1;
     }
+    const std::vector<std::string> outputs = folderOutputPaths(o.outputPath, o.scenePaths);
     int status = 0;
-    for (const std::string& path : o.scenePaths) {
+    for (size_t i = 0; i < o.scenePaths.size(); ++i) {
         BatchOptions one = o;
-        one.scenePath = path;
-        one.outputPath = folderOutputPath(o.outputPath, path);
-        if (renderScene(one, out, err, showProgress) != 0) status = 1;
+        one.scenePath = o.scenePaths[i];
+        one.outputPath = outputs[i];
+        const std::string folder = std::filesystem::path(outputs[i]).parent_path().string();
+        std::filesystem::create_directories(folder, error);
+        if (error) {
+            err << "lab-render: cannot write into \"" << folder << "/\": " << error.message() << "\n";
+            status = 1;
+        } else if (renderScene(one, out, err, showProgress) != 0) {
+            status = 1;
+        }
     }
     return status;
 }

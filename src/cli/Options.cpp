@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 
+#include "rendering/RenderDriver.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -34,6 +36,17 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// A positive number of seconds, decimals allowed.
+bool parseSeconds(const std::string& text, double& seconds) {
+    if (text.empty() || ((text[0] < '0' || text[0] > '9') && text[0] != '.')) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !(parsed > 0) || parsed > 1e9) return false;
+    seconds = parsed;
+    return true;
+}
+
 bool parseSeed(const std::string& text, std::uint64_t& seed) {
     if (text.empty() || text[0] < '0' || text[0] > '9') return false;
     errno = 0;
@@ -52,6 +65,31 @@ std::string folderOutputPath(const std::string& folder, const std::string& scene
     const auto dot = name.find_last_of('.');
     if (dot != std::string::npos && dot > 0) name.erase(dot);
     return folder + name + ".png";
+}
+
+std::vector<std::string> folderOutputPaths(const std::string& folder,
+                                           const std::vector<std::string>& scenePaths) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    files.reserve(scenePaths.size());
+    for (const std::string& path : scenePaths) files.push_back(fs::absolute(path).lexically_normal());
+    fs::path common = files.empty() ? fs::path() : files[0].parent_path();
+    for (const fs::path& file : files) {
+        fs::path shared;
+        const fs::path parent = file.parent_path();  // iterators must not outlive their path
+        auto a = common.begin();
+        auto b = parent.begin();
+        for (; a != common.end() && b != parent.end() && *a == *b; ++a, ++b) shared /= *a;
+        common = shared;
+    }
+    std::vector<std::string> outputs;
+    outputs.reserve(files.size());
+    for (const fs::path& file : files) {
+        const fs::path below = file.parent_path().lexically_relative(common);
+        const std::string sub = below.empty() || below == "." ? "" : below.generic_string() + "/";
+        outputs.push_back(folderOutputPath(folder + sub, file.filename().string()));
+    }
+    return outputs;
 }
 
 const char* renderTypeName(RenderType type) {
@@ -78,6 +116,8 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     bool optionsEnded = false;
     bool sawOutput = false;
     bool sawSamples = false;
+    bool sawAa = false;
+    bool sawSeed = false;
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -102,8 +142,9 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             value = arg.substr(equals + 1);
             inlineValue = true;
         }
-        static const char* const known[] = {"-o",        "--output", "--type", "--size", "--threads",
-                                            "--samples", "--seed",   "--tile", "--accel"};
+        static const char* const known[] = {"-o",        "--output",  "--type",      "--size",
+                                            "--threads", "--samples", "--seed",      "--tile",
+                                            "--accel",   "--aa",      "--time-limit"};
         bool isKnown = false;
         for (const char* k : known) isKnown = isKnown || name == k;
         if (!isKnown) return fail("unknown option '" + name + "'");
@@ -150,9 +191,19 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             if (!parseSeed(value, o.seed))
                 return fail("bad --seed '" + value + "': use a number from 0 to " +
                             std::to_string(std::numeric_limits<std::uint64_t>::max()));
+            sawSeed = true;
         } else if (name == "--tile") {
             if (!parseBand(value, o.tile))
                 return fail("bad --tile '" + value + "': use K/N, band K of N counted from 0");
+        } else if (name == "--aa") {
+            if (!parseLong(value, 1, kMaxAntiAliasing, number))
+                return fail("bad --aa '" + value + "': use N from 1 to " + std::to_string(kMaxAntiAliasing) +
+                            " for N x N rays per pixel");
+            o.aa = static_cast<int>(number);
+            sawAa = true;
+        } else if (name == "--time-limit") {
+            if (!parseSeconds(value, o.timeLimit))
+                return fail("bad --time-limit '" + value + "': use a number of seconds above 0");
         } else if (name == "--accel") {
             if (value == "grid")
                 o.accel = TraceAccel::grid;
@@ -164,8 +215,19 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     }
 
     if (positional.empty()) return fail("no scene file given");
-    if (sawSamples && o.type != RenderType::path)
+    if (sawAa && o.type != RenderType::ray)
+        return fail("--aa applies to --type ray only, not " + std::string(renderTypeName(o.type)));
+    // A seed or a sample count for a renderer that draws no samples would be silently ignored;
+    // the ray tracer draws its jitter from the seed only when it anti-aliases.
+    if (sawSamples && !samplesPaths(o.type))
         return fail("--samples applies to --type path only, not " + std::string(renderTypeName(o.type)));
+    if (sawSeed && !samplesPaths(o.type) && !(o.type == RenderType::ray && o.aa > 1))
+        return fail("--seed applies to --type path only, not " + std::string(renderTypeName(o.type)) +
+                    " (nor to ray without --aa above 1)");
+    if (o.timeLimit > 0 && !samplesPaths(o.type))
+        return fail("--time-limit applies to --type path only, not " + std::string(renderTypeName(o.type)));
+    if (o.timeLimit > 0 && o.tile.count > 0)
+        return fail("--time-limit cannot split into --tile bands: each would reach its own samples");
     if (!sawOutput) return fail("no output file given (-o OUT.png|OUT.bmp|OUT.ppm)");
     if (positional.size() > 1 && !o.outputIsFolder)
         return fail("more than one scene file given ('" + positional[1] +
@@ -178,13 +240,14 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             return fail("bad --tile '" + std::to_string(o.tile.index) + "/" + std::to_string(o.tile.count) +
                         "': at most " + std::to_string(o.height) + " bands, one a row");
     }
-    // Two scenes of the same name would overwrite each other's picture.
-    for (size_t i = 0; o.outputIsFolder && i < positional.size(); ++i)
+    // Two scenes of the same name in one folder would overwrite each other's picture.
+    const std::vector<std::string> outputs =
+        o.outputIsFolder ? folderOutputPaths(o.outputPath, positional) : std::vector<std::string>();
+    for (size_t i = 0; i < outputs.size(); ++i)
         for (size_t j = 0; j < i; ++j)
-            if (folderOutputPath(o.outputPath, positional[i]) ==
-                folderOutputPath(o.outputPath, positional[j]))
+            if (outputs[i] == outputs[j])
                 return fail("'" + positional[j] + "' and '" + positional[i] + "' would both be written to '" +
-                            folderOutputPath(o.outputPath, positional[i]) + "'");
+                            outputs[i] + "'");
     o.scenePath = positional[0];
     o.scenePaths = positional;
     return result;
@@ -199,6 +262,9 @@ std::string usageText() {
            "       lab-render SCENE.sc -o PART.ppm --tile K/N [options]\n"
            "       lab-render merge PART.ppm... -o OUT.(png|bmp|ppm)\n"
            "       lab-render --check SCENE.sc...\n"
+           "       lab-render report intersection|camera ...  (reference texts)\n"
+           "       lab-render compare A B [--tolerance T] [-o DIFF.png]\n"
+           "       lab-render grade --reference DIR --submissions DIR -o REPORT_DIR/\n"
            "\n"
            "Renders a scene file without a window, with the same renderers as the\n"
            "Rendering mode of graphics-lab.\n"
@@ -207,9 +273,11 @@ std::string usageText() {
            "                     .png, .bmp (24-bit) or .ppm (binary P6). The file is\n"
            "                     written under a temporary name and renamed when\n"
            "                     complete, so a failed run leaves nothing behind.\n"
-           "                     With DIR/ (ending in '/', the folder must exist) each\n"
-           "                     scene is written to DIR/NAME.png; a scene that fails\n"
-           "                     is reported and the others are still rendered.\n"
+           "                     With DIR/ (ending in '/'; made if missing) each scene\n"
+           "                     is written to DIR/NAME.png, below it in the folders\n"
+           "                     the scenes are in under their common folder\n"
+           "                     (students/ann/scene.sc to DIR/ann/scene.png); a scene\n"
+           "                     that fails is reported and the others still rendered.\n"
            "  --type TYPE        scanline (OpenGL, off-screen), ray (default) or path\n"
            "  --size WxH         image size in pixels, default 256x256; each side from\n"
            "                     2 to 8192 (the Rendering mode's limit too)\n"
@@ -217,7 +285,14 @@ std::string usageText() {
            "  --samples N        path tracer samples per pixel, default 128 (path only)\n"
            "  --seed N           path tracer seed, default 1; every pixel draws from its\n"
            "                     own stream derived from it, so the image depends on the\n"
-           "                     seed only, not on the number of threads\n"
+           "                     seed only, not on the number of threads (also the\n"
+           "                     ray tracer's jitter with --aa)\n"
+           "  --aa N             ray tracer anti-aliasing: N x N jittered rays per pixel\n"
+           "                     averaged, N from 1 (default, one central ray) to 16\n"
+           "  --time-limit S     path tracer: render in passes of 1, 2, 4, 8, 16, 32, then\n"
+           "                     16 more samples, until the next pass would end after S\n"
+           "                     seconds (the first always runs); the samples reached\n"
+           "                     are printed. The picture is that of --samples REACHED\n"
            "  --tile K/N         render only band K (from 0, the top one) of N bands of\n"
            "                     rows into a .ppm part; lab-render merge puts the parts\n"
            "                     together, byte for byte the picture of one run\n"
@@ -234,5 +309,7 @@ std::string usageText() {
            "A scene error is printed as FILE:LINE:COLUMN: MESSAGE, LINE and COLUMN\n"
            "(from 1) being where the parser stopped.\n"
            "\n"
-           "Exit status: 0 image written, 1 scene or output error, 2 bad arguments.\n";
+           "Exit status: 0 image written, 1 scene or output error, 2 bad arguments.\n"
+           "\n"
+           "For instructors: lab-render report|compare|grade --help tells more.\n";
 }

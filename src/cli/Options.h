@@ -21,11 +21,13 @@ struct BatchOptions {
     int samples = defaultPathSamples;  // path tracer samples at the primary hit
     std::uint64_t seed = 1;
     // Several scenes: scenePath is the first. With -o DIR/ each scene is
-    // written to DIR/NAME.png (see folderOutputPath).
+    // written below DIR (see folderOutputPaths).
     std::vector<std::string> scenePaths;
     bool outputIsFolder = false;
     Band tile;                           // --tile K/N; count 0: the whole picture
     TraceAccel accel = TraceAccel::bvh;  // what the tracers find hits with
+    int aa = 1;                          // ray tracer: aa x aa rays per pixel
+    double timeLimit = 0;                // path tracer: seconds for passes; 0: all samples
 };
 
 struct ParseResult {
@@ -42,6 +44,12 @@ const char* renderTypeName(RenderType type);
 
 // DIR/NAME.png for the scene file DIR/.../NAME.sc, folder ending in '/'.
 std::string folderOutputPath(const std::string& folder, const std::string& scenePath);
+// The pictures of several scenes in folder (ending in '/'): each scene's path
+// below the scenes' deepest common folder, its extension replaced by .png, so
+// students/ann/scene.sc and students/bob/scene.sc go to ann/ and bob/, and the
+// scenes of one folder straight into it.
+std::vector<std::string> folderOutputPaths(const std::string& folder,
+                                           const std::vector<std::string>& scenePaths);
 
 // The text printed by --help.
 std::string usageText();

@@ -28,7 +28,8 @@ std::string summaryLine(const RenderSummary& s) {
     double work = pixels;
     const char* unit = "pixels/s";
     if (s.type == RenderType::ray) {
-        unit = "rays/s";  // primary rays: one a pixel
+        work = pixels * s.aa * s.aa;
+        unit = "rays/s";  // primary rays
     } else if (s.type == RenderType::path) {
         work = pixels * s.samples;
         unit = "samples/s";

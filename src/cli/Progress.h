@@ -14,6 +14,7 @@ struct RenderSummary {
     RenderType type = RenderType::ray;
     int threads = 1;
     int samples = 0;  // path tracer samples per pixel
+    int aa = 1;       // ray tracer: aa x aa rays per pixel
     double seconds = 0;
 };
 

@@ -23,11 +23,31 @@ bool readable(const std::string& path, std::string& reason) {
         reason = std::string("cannot open the file: ") + std::strerror(errno);
         return false;
     }
+    unsigned char start[18];
+    const std::size_t got = std::fread(start, 1, sizeof start, f);
     std::fclose(f);
+    if (const char* format = pictureFormatOf(start, got)) {
+        reason = std::string("is a ") + format + " picture, not a scene file";
+        return false;
+    }
     return true;
 }
 
 }  // namespace
+
+const char* pictureFormatOf(const unsigned char* bytes, std::size_t size) {
+    static const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size >= sizeof png && std::memcmp(bytes, png, sizeof png) == 0) return "PNG";
+    if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return "JPEG";
+    // "BM" alone could begin a word; the info header's size must follow at byte 14.
+    if (size >= 18 && bytes[0] == 'B' && bytes[1] == 'M') {
+        const unsigned info =
+            bytes[14] | bytes[15] << 8 | bytes[16] << 16 | static_cast<unsigned>(bytes[17]) << 24;
+        for (unsigned known : {12u, 16u, 40u, 52u, 56u, 64u, 108u, 124u})
+            if (info == known) return "BMP";
+    }
+    return nullptr;
+}
 
 bool loadSceneFile(Scene& scene, const std::string& path, std::string& error) {
     std::string reason;
@@ -36,10 +56,11 @@ bool loadSceneFile(Scene& scene, const std::string& path, std::string& error) {
         return false;
     }
     if (scene.load(path)) return true;
-    error = path + ":";
+    std::string place = path + ":";
     if (scene.getErrorLine() > 0)
-        error += std::to_string(scene.getErrorLine()) + ":" + std::to_string(scene.getErrorColumn()) + ":";
-    error += " " + scene.getErrorMessage();
+        place += std::to_string(scene.getErrorLine()) + ":" + std::to_string(scene.getErrorColumn()) + ":";
+    error = place + " " + scene.getErrorMessage();
+    if (!scene.getErrorDetail().empty()) error += "\n" + place + " " + scene.getErrorDetail();
     return false;
 }
 

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "cli/BatchRender.h"
+#include "cli/Compare.h"
+#include "cli/Grade.h"
 #include "cli/Merge.h"
+#include "cli/Report.h"
 #include "image/ImageWriter.h"
 
 namespace {
@@ -22,8 +25,13 @@ void interrupted(int signal) {
 int main(int argc, char** argv) {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, interrupted);
     std::vector<std::string> args(argv + 1, argv + argc);
-    // A scene file called "merge" is still reachable as ./merge.
-    if (!args.empty() && args[0] == "merge")
-        return runMerge(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+    // A scene file called "merge" (or "report", ...) is still reachable as ./merge.
+    if (!args.empty()) {
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        if (args[0] == "merge") return runMerge(rest, std::cout, std::cerr);
+        if (args[0] == "report") return runReport(rest, std::cout, std::cerr);
+        if (args[0] == "compare") return runCompare(rest, std::cout, std::cerr);
+        if (args[0] == "grade") return runGrade(rest, std::cout, std::cerr);
+    }
     return runBatchRender(args, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
 }

@@ -2,9 +2,38 @@
 
 #include <GL/gl.h>
 
+#include "shapes/MeshShape.h"
 #include "shapes/Shape.h"
 
+namespace {
+
+// An indexed mesh goes as vertex arrays, with its normals and texture coordinates.
+void drawMesh(const MeshData& mesh) {
+    if (mesh.triangles.empty()) return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, mesh.positions.data());
+    if (mesh.hasNormals()) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, 0, mesh.normals.data());
+    }
+    if (mesh.hasUvs()) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, 0, mesh.uvs.data());
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.triangles.size()), GL_UNSIGNED_INT,
+                   mesh.triangles.data());
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+}  // namespace
+
 void drawShape(const Shape& shape) {
+    if (const auto* mesh = dynamic_cast<const MeshShape*>(&shape)) {
+        drawMesh(mesh->data());
+        return;
+    }
     const std::vector<Point3>& vertices = shape.getVertices();
     const std::vector<Vector3>& normals = shape.getNormals();
     glBegin(GL_TRIANGLES);

@@ -16,6 +16,7 @@
 #include <png.h>
 
 #include "image/BmpReader.h"
+#include "image/PpmReader.h"
 
 namespace {
 
@@ -339,6 +340,31 @@ std::string readBmp(std::FILE* file, RgbImage& image) {
     return decodeBmp(bytes.data(), bytes.size(), image, refusal) ? std::string() : refusal;
 }
 
+std::vector<unsigned char> wholeFile(std::FILE* file) {
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[1 << 16];
+    std::size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    return bytes;
+}
+
+// A PPM header is short; its size is read from the first 64 KiB alone.
+HeaderCheck ppmSize(std::FILE* file, int& width, int& height) {
+    static thread_local unsigned char head[1 << 16];
+    const std::size_t got = std::fread(head, 1, sizeof head, file);
+    const PpmHeader header = parsePpmHeader(head, got);
+    if (!header.refusal.empty()) return refused(header.refusal == kPpmNotPpm ? kPpmNotPpm : "is damaged");
+    width = header.width;
+    height = header.height;
+    return known();
+}
+
+std::string readPpm(std::FILE* file, RgbImage& image) {
+    const std::vector<unsigned char> bytes = wholeFile(file);
+    std::string refusal;
+    return decodePpm(bytes.data(), bytes.size(), image, refusal) ? std::string() : refusal;
+}
+
 std::string sentence(const std::string& path, const std::string& why) {
     return "The image file \"" + path + "\" " + why + ".";
 }
@@ -359,19 +385,26 @@ bool hasImageFileEnding(const std::string& path) {
 }
 
 RgbImage readImageFile(const std::string& path, std::string* refusal) {
+    if (!hasImageFileEnding(path)) {
+        if (refusal) *refusal = "Could not read the image file \"" + path + "\".";
+        return RgbImage();
+    }
+    return readImageFileAs(path, ending(path), refusal);
+}
+
+RgbImage readImageFileAs(const std::string& path, const std::string& end, std::string* refusal) {
     std::string why;
     RgbImage image;
     struct stat status {};
     std::FILE* file = nullptr;
-    if (hasImageFileEnding(path) && stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-        file = std::fopen(path.c_str(), "rb");
+    if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) file = std::fopen(path.c_str(), "rb");
     if (!file) {
         if (refusal) *refusal = "Could not read the image file \"" + path + "\".";
         return image;
     }
     int width = 0, height = 0;
-    const std::string end = ending(path);
-    const HeaderCheck header = headerSize(file, end, width, height);
+    const HeaderCheck header =
+        end == ".ppm" ? ppmSize(file, width, height) : headerSize(file, end, width, height);
     if (!header.known) {
         why = header.refusal;
     } else if (width <= 0 || height <= 0) {
@@ -384,6 +417,8 @@ RgbImage readImageFile(const std::string& path, std::string* refusal) {
         why = readPng(file, image);
     } else if (end == ".jpg") {
         why = readJpeg(file, image);
+    } else if (end == ".ppm") {
+        why = readPpm(file, image);
     } else {
         why = readBmp(file, image);
     }

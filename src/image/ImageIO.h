@@ -29,3 +29,7 @@ bool readImageHeader(const std::string& path, int& width, int& height);
 // a picture over kMaxImagePixels, gives an empty image, and refusal (when given)
 // receives a sentence for the user saying why.
 RgbImage readImageFile(const std::string& path, std::string* refusal = nullptr);
+
+// The same, reading the file as the format `end` names (".png", ".jpg", ".bmp",
+// or ".ppm" for binary and plain PPM) whatever the file's own name says.
+RgbImage readImageFileAs(const std::string& path, const std::string& end, std::string* refusal = nullptr);

@@ -11,7 +11,7 @@
 #include "ui/Dialogs.h"
 #include "ui/GroundGrid.h"
 #include "intersection/IntersectionPanel.h"
-#include "intersection/IntersectionReport.h"
+#include "shapes/IntersectionReport.h"
 #include "shapes/ShapeCatalogue.h"
 #include "shapes/ShapeRequest.h"
 #include "gldraw/ShapeDraw.h"

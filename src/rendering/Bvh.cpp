@@ -604,9 +604,10 @@ bool Bvh::occluded(const Point3& origin, const Vector3& direction, double maxT) 
     const Ray ray(origin, direction, extent);
     bool blocked = false;
     auto blocks = [&](const Object& object) {
-        double t;
-        int piece;
-        blocked = candidate(object, ray, t, piece) && t > hitEpsilon && t < maxT;
+        Point3 o;
+        Vector3 d;
+        toObject(object, ray.origin, ray.direction, o, d);
+        blocked = object.shape->anyHit(o, d, hitEpsilon, maxT);
         return blocked;
     };
 #if defined(__SSE2__)

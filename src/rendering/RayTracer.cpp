@@ -22,6 +22,11 @@ Vector3 PrimaryRays::direction(int x, int y) const {
     return (filmToWorld * film - eye).normalised();
 }
 
+Vector3 PrimaryRays::direction(double x, double y) const {
+    const Point3 film(2.0 * x / (width - 1) - 1, 2.0 * y / (height - 1) - 1, -1);
+    return (filmToWorld * film - eye).normalised();
+}
+
 unsigned char colorByte(float c) {
     if (!(c > 0)) return 0;
     if (c >= 1) return 255;

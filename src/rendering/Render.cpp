@@ -23,3 +23,18 @@ void render(Scene& scene, RenderType type, int width, int height, unsigned char*
     }
     if (progress) progress(1);
 }
+
+bool sceneEmitsLight(const Scene& scene) {
+    const Subgraph* root = scene.findSubgraph("root");
+    for (std::size_t i = 0; root && i < root->size(); ++i) {
+        const SceneObject* object = root->node(i)->object.get();
+        if (object && object->emit.average() > 0) return true;
+    }
+    return false;
+}
+
+std::string darkPathTraceWarning(const Scene& scene) {
+    if (!scene.isLoaded() || sceneEmitsLight(scene)) return "";
+    return "Warning: nothing in this scene emits light, so the path trace is black (it leaves lamps out). "
+           "Give a surface an emit colour, e.g. emit 1 1 1 in its object block.";
+}

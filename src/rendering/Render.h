@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "rendering/RenderType.h"
 
@@ -15,3 +16,9 @@ class Scene;
 // as it is.
 void render(Scene& scene, RenderType type, int width, int height, unsigned char* buffer,
             const std::function<void(double)>& progress = {});
+
+// Whether any object of the scene emits (a positive average emit colour): the
+// path tracer's only light, as it leaves lamps out. Without one its picture is black.
+bool sceneEmitsLight(const Scene& scene);
+// What to say before a path trace of a scene that emits nothing; empty when it emits.
+std::string darkPathTraceWarning(const Scene& scene);

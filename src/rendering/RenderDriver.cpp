@@ -4,12 +4,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 
+#include "rendering/PixelSampler.h"
 #include "rendering/Random15.h"
 #include "rendering/Tracing.h"
 #include "scene/Scene.h"
 
 namespace {
+
+// The most samples a progressive pass adds: a new picture at least every 16
+// samples' time, yet few passes, since each traces every primary ray again.
+constexpr int kMaxPassSamples = 16;
+
+// Clamped to 0 .. 1, NaN to 0, as colorByte reads a component.
+float unitClamp(float c) { return c > 0 ? (c < 1 ? c : 1.0f) : 0.0f; }
 
 // splitmix64's finaliser: neighbouring inputs give unrelated outputs, so the
 // streams of neighbouring pixels do not start in step.
@@ -79,10 +88,50 @@ RenderDriver::~RenderDriver() {
     wait();
 }
 
+const PixelSampler* pixelSamplerFor(RenderType type) {
+    switch (type) {
+        case RenderType::path:
+            return &pathSampler();
+        default:
+            return nullptr;
+    }
+}
+
+std::vector<int> passSampleCounts(int samples) {
+    std::vector<int> ends;
+    for (int n = 1;; n += std::min(n, kMaxPassSamples)) {
+        if (n >= samples) {
+            ends.push_back(samples);
+            return ends;
+        }
+        ends.push_back(n);
+    }
+}
+
 bool RenderDriver::start(Scene& scene, const RenderJob& job, unsigned char* buffer) {
+    const PixelSampler* sampler = pixelSamplerFor(job.type);
     if (!workers.empty() || !buffer || job.type == RenderType::scanline || job.width < 2 || job.height < 2 ||
-        job.firstRow() < 0 || job.endRow() > job.height || job.rows() <= 0)
+        job.firstRow() < 0 || job.endRow() > job.height || job.rows() <= 0 || job.aa < 1 ||
+        job.aa > kMaxAntiAliasing || (sampler && job.samples < 1) || !(job.timeLimit >= 0))
         return false;
+    const size_t rowBytes = static_cast<size_t>(job.width) * 3;
+    const std::vector<int> ends = sampler && job.progressive ? passSampleCounts(job.samples)
+                                                             : std::vector<int>{sampler ? job.samples : 1};
+    const bool progressive = ends.size() > 1;
+    if (progressive) {
+        const size_t pixels = static_cast<size_t>(job.width) * static_cast<size_t>(job.rows());
+        try {
+            sums.assign(pixels, Color3());
+            states.assign(pixels, 0);
+            passBytes.assign(pixels * 6, 0);  // two passes in flight
+            rowPasses = std::make_unique<std::atomic<int>[]>(static_cast<size_t>(job.rows()));
+        } catch (const std::bad_alloc&) {
+            releasePassState();
+            return false;
+        }
+        picture = buffer;
+        pictureBytes = pixels * 3;
+    }
     // The tracers' set-up, once per render before any row: the camera's image
     // size and the acceleration structure over the flattened root. From here
     // on the scene is only read.
@@ -90,39 +139,80 @@ bool RenderDriver::start(Scene& scene, const RenderJob& job, unsigned char* buff
     const PrimaryRays rays(scene);
     traced = std::make_unique<TracedScene>(scene, job.accel);
     const TracedScene& shared = *traced;
-    const size_t rowBytes = static_cast<size_t>(job.width) * 3;
-    return start(job.rows(), job.threads, [this, &shared, rays, job, buffer, rowBytes](int band) {
-        const int y = job.firstRow() + band;
-        unsigned char* out = buffer + static_cast<size_t>(band) * rowBytes;
-        for (int x = 0; x < job.width; ++x) {
-            if (stopping()) return false;
-            if (job.type == RenderType::ray) {
-                const Color3 colour = shadeRay(shared, rays.origin(), rays.direction(x, y), 0);
-                *out++ = colorByte(colour.r);
-                *out++ = colorByte(colour.g);
-                *out++ = colorByte(colour.b);
-            } else {
-                Random15 random(pixelStreamSeed(job.seed, x, y, job.width));
-                const Color3 colour =
-                    samplePath(shared, rays.origin(), rays.direction(x, y), 0, random, job.samples);
-                *out++ = gammaByte(colour.r);
-                *out++ = gammaByte(colour.g);
-                *out++ = gammaByte(colour.b);
+    timeLimit = job.timeLimit;
+
+    if (progressive) {
+        unsigned char* const bytes = passBytes.data();
+        const size_t passSize = pictureBytes;
+        return startPasses(job.rows(), job.threads, ends,
+                           [this, &shared, sampler, rays, job, bytes, passSize](int band, int pass) {
+                               const int y = job.firstRow() + band;
+                               const int first = pass > 0 ? passEnds[pass - 1] : 0;
+                               const int last = passEnds[pass];
+                               const size_t row = static_cast<size_t>(band) * static_cast<size_t>(job.width);
+                               unsigned char* out = bytes + (pass & 1) * passSize + row * 3;
+                               for (int x = 0; x < job.width; ++x, out += 3) {
+                                   if (stopping()) return false;
+                                   Color3& sum = sums[row + x];
+                                   std::uint64_t& state = states[row + x];
+                                   if (pass == 0) state = sampler->firstState(job.seed, x, y, job.width);
+                                   sampler->addSamples(shared, rays, x, y, first, last, sum, state);
+                                   sampler->encode(sampleAverage(sum, last), out);
+                               }
+                               return true;
+                           });
+    }
+    return startPasses(
+        job.rows(), job.threads, ends, [this, &shared, sampler, rays, job, buffer, rowBytes](int band, int) {
+            const int y = job.firstRow() + band;
+            unsigned char* out = buffer + static_cast<size_t>(band) * rowBytes;
+            for (int x = 0; x < job.width; ++x, out += 3) {
+                if (stopping()) return false;
+                if (sampler) {
+                    std::uint64_t state = sampler->firstState(job.seed, x, y, job.width);
+                    Color3 sum;
+                    sampler->addSamples(shared, rays, x, y, 0, job.samples, sum, state);
+                    sampler->encode(sampleAverage(sum, job.samples), out);
+                } else if (job.aa == 1) {
+                    const Color3 colour = shadeRay(shared, rays.origin(), rays.direction(x, y), 0);
+                    out[0] = colorByte(colour.r);
+                    out[1] = colorByte(colour.g);
+                    out[2] = colorByte(colour.b);
+                } else {
+                    antiAliasedPixel(shared, rays, x, y, job, out);
+                }
             }
-        }
-        return true;
-    });
+            return true;
+        });
 }
 
 bool RenderDriver::start(int rows, int threads, RowFunction renderRow) {
-    if (!workers.empty() || rows <= 0 || !renderRow) return false;
+    if (!renderRow) return false;
+    return startPasses(rows, threads, {1}, [row = std::move(renderRow)](int band, int) { return row(band); });
+}
+
+bool RenderDriver::startPasses(int rows, int threads, std::vector<int> ends, PassRowFunction renderRow) {
+    if (!workers.empty() || rows <= 0 || !renderRow || ends.empty()) return false;
     rowFunction = std::move(renderRow);
+    passEnds = std::move(ends);
+    if (passEnds.size() == 1) releasePassState();
     bandRows = rows;
     rowFlags = std::make_unique<std::atomic<unsigned char>[]>(static_cast<size_t>(bandRows));
     for (int i = 0; i < bandRows; ++i) rowFlags[i].store(0, std::memory_order_relaxed);
-    nextRow.store(0);
+    nextItem.store(0);
     doneCount.store(0);
+    passesDone.store(0);
+    if (passEnds.size() > 1)
+        for (int i = 0; i < bandRows; ++i) rowPasses[i].store(0, std::memory_order_relaxed);
+    for (int i = 0; i < 2; ++i) {
+        passRows[i].store(0);
+        passPending[i] = false;
+    }
+    lastPass.store(static_cast<int>(passEnds.size()) - 1);
+    samplesDone.store(0);
+    samplesTotal = static_cast<long long>(bandRows) * passEnds.back();
     stopRequested.store(false);
+    startTime = passStartTime = std::chrono::steady_clock::now();
 
     const int count = std::max(1, std::min(threads > 0 ? threads : defaultRenderThreads(), bandRows));
     activeWorkers.store(count, std::memory_order_release);
@@ -132,21 +222,136 @@ bool RenderDriver::start(int rows, int threads, RowFunction renderRow) {
     return true;
 }
 
+void RenderDriver::stop() {
+    stopRequested.store(true, std::memory_order_relaxed);
+    // Workers waiting for a pass to end wake up and leave.
+    { const std::lock_guard<std::mutex> lock(passMutex); }
+    passEnded.notify_all();
+}
+
 void RenderDriver::wait() {
     for (std::thread& worker : workers) worker.join();
-    if (!workers.empty()) unregisterDriver(this);
+    if (!workers.empty()) {
+        unregisterDriver(this);
+        releasePassState();
+    }
     workers.clear();
 }
 
+void RenderDriver::releasePassState() {
+    sums = {};
+    states = {};
+    passBytes = {};
+    rowPasses.reset();
+    picture = nullptr;
+    pictureBytes = 0;
+}
+
+double RenderDriver::progress() const {
+    return samplesTotal > 0 ? static_cast<double>(samplesDone.load(std::memory_order_acquire)) /
+                                  static_cast<double>(samplesTotal)
+                            : 0.0;
+}
+
+int RenderDriver::samplesReached() const {
+    const int done = passesDone.load(std::memory_order_acquire);
+    return done > 0 ? passEnds[static_cast<size_t>(done - 1)] : 0;
+}
+
+void RenderDriver::copyPicture(unsigned char* out) const {
+    const std::lock_guard<std::mutex> lock(passMutex);
+    if (picture) std::memcpy(out, picture, pictureBytes);
+}
+
 void RenderDriver::work() {
-    // A stop request ends the worker before it takes another row.
-    for (int band; !stopping() && (band = nextRow.fetch_add(1, std::memory_order_relaxed)) < bandRows;) {
-        if (!rowFunction(band)) break;
-        rowFlags[band].store(1, std::memory_order_release);
+    const long long rows = bandRows;
+    const bool passes = passEnds.size() > 1;
+    // Items are taken in order, pass after pass. A row of a pass waits for
+    // that row of the pass before, so each pixel takes its samples in order,
+    // and for the pass before that to be published, since every other pass
+    // writes the same bytes: two passes at most are in flight, so one slow
+    // row holds up no worker until the pass after it.
+    while (!stopping()) {
+        const long long item = nextItem.fetch_add(1, std::memory_order_relaxed);
+        const int pass = static_cast<int>(item / rows);
+        const int band = static_cast<int>(item % rows);
+        if (pass > lastPass.load(std::memory_order_acquire)) break;
+        auto ready = [this, pass, band] {
+            return passesDone.load(std::memory_order_acquire) >= pass - 1 &&
+                   rowPasses[band].load(std::memory_order_acquire) >= pass;
+        };
+        if (pass > 0 && !ready()) {
+            std::unique_lock<std::mutex> lock(passMutex);
+            passEnded.wait(lock, [this, pass, &ready] {
+                return ready() || stopping() || pass > lastPass.load(std::memory_order_acquire);
+            });
+            if (stopping() || pass > lastPass.load(std::memory_order_acquire)) break;
+        }
+        if (!rowFunction(band, pass)) break;
+        const int previous = pass > 0 ? passEnds[static_cast<size_t>(pass - 1)] : 0;
+        samplesDone.fetch_add(passEnds[static_cast<size_t>(pass)] - previous, std::memory_order_acq_rel);
+        if (pass == 0) rowFlags[band].store(1, std::memory_order_release);
         doneCount.fetch_add(1, std::memory_order_acq_rel);
+        if (passes) rowPasses[band].store(pass + 1, std::memory_order_release);
+        const bool passComplete = passRows[pass & 1].fetch_add(1, std::memory_order_acq_rel) + 1 == rows;
+        if (!passes && !passComplete) continue;
+        {
+            const std::lock_guard<std::mutex> lock(passMutex);
+            if (passComplete) endPassLocked(pass);
+        }
+        passEnded.notify_all();
     }
     const std::lock_guard<std::mutex> lock(endMutex);
     if (activeWorkers.fetch_sub(1, std::memory_order_acq_rel) == 1) ended.notify_all();
+}
+
+void RenderDriver::endPassLocked(int pass) {
+    using Seconds = std::chrono::duration<double>;
+    const auto now = std::chrono::steady_clock::now();
+    passPending[pass & 1] = true;
+    // Passes are published in order: a pass may end while the one before
+    // still has a row being traced.
+    for (int p = passesDone.load(std::memory_order_acquire);
+         p <= lastPass.load(std::memory_order_acquire) && passPending[p & 1];
+         p = passesDone.load(std::memory_order_acquire)) {
+        passPending[p & 1] = false;
+        passRows[p & 1].store(0, std::memory_order_release);
+        const size_t next = static_cast<size_t>(p) + 1;
+        bool last = next >= passEnds.size();
+        if (!last && timeLimit > 0) {
+            // The next pass is guessed to cost what this one did per sample.
+            const double elapsed = Seconds(now - startTime).count();
+            const double took = Seconds(now - passStartTime).count();
+            const int taken = passEnds[next - 1] - (p > 0 ? passEnds[next - 2] : 0);
+            const double nextTakes = took * (passEnds[next] - passEnds[next - 1]) / taken;
+            last = elapsed + nextTakes > timeLimit;
+        }
+        if (picture) std::memcpy(picture, passBytes.data() + (p & 1) * pictureBytes, pictureBytes);
+        if (last) lastPass.store(p, std::memory_order_release);
+        passStartTime = now;
+        passesDone.store(p + 1, std::memory_order_release);
+    }
+}
+
+void RenderDriver::antiAliasedPixel(const TracedScene& traced, const PrimaryRays& rays, int x, int y,
+                                    const RenderJob& job, unsigned char* out) {
+    // Stratified: one jittered ray in each of aa x aa cells of the pixel, the
+    // jitter drawn from the pixel's own stream; clamped colours averaged.
+    Random15 random(pixelStreamSeed(job.seed, x, y, job.width));
+    const double cell = 1.0 / job.aa;
+    Color3 sum;
+    for (int j = 0; j < job.aa; ++j) {
+        for (int i = 0; i < job.aa; ++i) {
+            const double fx = x - 0.5 + (i + random.next()) * cell;
+            const double fy = y - 0.5 + (j + random.next()) * cell;
+            const Color3 c = shadeRay(traced, rays.origin(), rays.direction(fx, fy), 0);
+            sum += Color3(unitClamp(c.r), unitClamp(c.g), unitClamp(c.b));
+        }
+    }
+    const Color3 average = sampleAverage(sum, job.aa * job.aa);
+    out[0] = colorByte(average.r);
+    out[1] = colorByte(average.g);
+    out[2] = colorByte(average.b);
 }
 
 bool RenderDriver::waitFor(std::chrono::milliseconds timeout) {
@@ -154,13 +359,14 @@ bool RenderDriver::waitFor(std::chrono::milliseconds timeout) {
     return ended.wait_for(lock, timeout, [this] { return finished(); });
 }
 
-void renderRows(Scene& scene, const RenderJob& job, unsigned char* buffer,
-                const std::function<void(double)>& progress) {
+int renderRows(Scene& scene, const RenderJob& job, unsigned char* buffer,
+               const std::function<void(double)>& progress) {
     RenderDriver driver;
-    if (!driver.start(scene, job, buffer)) return;
+    if (!driver.start(scene, job, buffer)) return 0;
     do {
         if (progress) progress(driver.progress());
     } while (!driver.waitFor(std::chrono::milliseconds(100)));
     driver.wait();
     if (progress) progress(driver.progress());
+    return driver.isProgressive() ? driver.samplesReached() : job.samples;
 }

@@ -7,3 +7,6 @@ constexpr int renderTypeCount = 3;
 
 // The Rendering mode's Render Type choice, in RenderType order.
 inline constexpr const char* renderTypeLabels[renderTypeCount] = {"Scanline", "Ray trace", "Path trace"};
+
+// The types that sample paths from a seed, and so take a seed and a sample count.
+inline bool samplesPaths(RenderType type) { return type == RenderType::path; }

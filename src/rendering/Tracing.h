@@ -50,6 +50,8 @@ public:
     Point3 origin() const { return eye; }
     // Unit direction through pixel (x, y), row 0 at the bottom.
     Vector3 direction(int x, int y) const;
+    // Through the point (x, y) of the film in pixel units: pixel centres at whole numbers.
+    Vector3 direction(double x, double y) const;
 
 private:
     Matrix4 filmToWorld;
@@ -69,3 +71,9 @@ Color3 shadeRay(const TracedScene& traced, const Point3& origin, const Vector3& 
 // hit (depth 0) is sampled primarySamples times, deeper hits once.
 Color3 samplePath(const TracedScene& traced, const Point3& origin, const Vector3& direction, int depth,
                   Random15& random, int primarySamples = defaultPathSamples);
+// Samples [first, last) of the primary hit of the ray (origin, direction),
+// added to sum in order and drawing from random: a pixel's primary samples
+// taken in several calls draw and add exactly as one samplePath call does,
+// whose colour is the whole sum times 1 / primarySamples.
+void addPrimarySamples(const TracedScene& traced, const Point3& origin, const Vector3& direction,
+                       Random15& random, int first, int last, Color3& sum);

@@ -39,10 +39,18 @@ void renderTypeCallback(Fl_Widget*, void*) { requestRedraw(); }
 // new size shows or hides it at once.
 void sizeCallback(Fl_Widget*, void*) { requestRedraw(); }
 
+Fl_Menu_Item antiAliasingItems[] = {
+    {"1", 0, nullptr, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"2 \xC3\x97 2", 0, nullptr, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"3 \xC3\x97 3", 0, nullptr, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"4 \xC3\x97 4", 0, nullptr, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
+};
+
 }  // namespace
 
 RenderingPanel::RenderingPanel() {
-    window = new Fl_Double_Window(310, 250, "Rendering UI");
+    window = new Fl_Double_Window(310, 310, "Rendering UI");
     window->user_data(this);
 
     files.addLoadButton(5, 5, "Choose a scene file (.sc) and load it");
@@ -74,9 +82,25 @@ RenderingPanel::RenderingPanel() {
     height->callback(sizeCallback);
     height->tooltip("Image height in pixels");
 
-    progress = new Fl_Progress(5, 215, 300, 30, "Progress");
+    samples = new Fl_Input(65, 215, 50, 25, "Samples");
+    samples->value("128");
+    samples->tooltip(
+        "Path trace: samples per pixel, taken at the first surface each pixel sees. The picture refines in "
+        "passes of 1, 2, 4, 8, 16, 32, then 16 more samples");
+
+    antiAliasing = new Fl_Choice(225, 215, 80, 25, "Anti-aliasing");
+    antiAliasing->down_box(FL_BORDER_BOX);
+    antiAliasing->menu(antiAliasingItems);
+    antiAliasing->tooltip("Ray trace: rays per pixel, N x N jittered in a grid and averaged");
+
+    renderOnReload = new Fl_Check_Button(5, 245, 150, 25, "Render on reload");
+    renderOnReload->down_box(FL_DOWN_BOX);
+    renderOnReload->tooltip(
+        "Render again after every reload: with Auto reload, each save of the scene file is rendered");
+
+    progress = new Fl_Progress(5, 275, 300, 30, "Progress");
     progress->selection_color(static_cast<Fl_Color>(60));
-    progress->tooltip("How much of the image is done");
+    progress->tooltip("How much of the image is done: of the samples, for a path trace");
 
     time = new Fl_Value_Output(227, 185, 78, 25, "Time");
     time->tooltip("Seconds since the render started");

@@ -6,6 +6,7 @@
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Input.H>
 #include <FL/Fl_Output.H>
 #include <FL/Fl_Progress.H>
 #include <FL/Fl_Value_Input.H>
@@ -34,6 +35,9 @@ public:
     Fl_Value_Output* time = nullptr;
     Fl_Button* start = nullptr;
     Fl_Button* save = nullptr;
+    Fl_Input* samples = nullptr;
+    Fl_Choice* antiAliasing = nullptr;
+    Fl_Check_Button* renderOnReload = nullptr;
     RenderingUI ui;
     std::string sceneFileName = "../data/scenes/quillon.sc";
     std::string imageFileName = "../data/render.png";

@@ -13,6 +13,7 @@
 #include "scenemodes/SceneFileControls.h"
 #include "ui/Redraw.h"
 #include "image/ImageWriter.h"
+#include "rendering/Render.h"
 #include "rendering/RenderType.h"
 #include "rendering/TracingConstants.h"
 #include "renderingmode/RenderingPanel.h"
@@ -51,7 +52,19 @@ int workerThreads() {
 
 }  // namespace
 
-RenderingUI::~RenderingUI() { Fl::remove_timeout(renderTimer, this); }
+RenderingUI::~RenderingUI() {
+    Fl::remove_timeout(renderTimer, this);
+    Fl::remove_timeout(renderAfterReload, this);
+}
+
+bool RenderingUI::parseSamples(const char* text, int& samples) {
+    if (!text || *text < '0' || *text > '9') return false;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*end != '\0' || value < 1 || value > maxSamples) return false;
+    samples = static_cast<int>(value);
+    return true;
+}
 
 void RenderingUI::resize(int width, int height) {
     canvasWidth = width;
@@ -112,14 +125,29 @@ void RenderingUI::loadScene(const std::string& fileName) {
     }
     scene.load(fileName);
     showLoadStatus(*panel->status, scene, fileName);
+    const bool reloaded = fileName == loadedFile;
+    loadedFile = fileName;
+    // Rendered once the reload has finished with the scene (it may still set the camera).
+    if (reloaded && scene.isLoaded() && panel->renderOnReload->value())
+        Fl::add_timeout(0, renderAfterReload, this);
     requestRedraw();
+}
+
+void RenderingUI::renderAfterReload(void* data) {
+    RenderingUI* ui = static_cast<RenderingUI*>(data);
+    if (ui->isRendering) return;
+    ui->panel->start->value(1);
+    ui->startRendering();
 }
 
 std::string RenderingUI::seedNote() const {
     if (typeAt(renderingType) != RenderType::path) return "";
     const std::string seed = std::to_string(lastSeed);
-    return "\nPath trace seed " + seed + " (lab-render --seed " + seed + " --samples " +
-           std::to_string(defaultPathSamples) + ")";
+    std::string note = "\nPath trace seed " + seed + " (lab-render --seed " + seed + " --samples " +
+                       std::to_string(lastSamples) + ")";
+    // Lamps light the other pictures, so a black path trace would look like a fault.
+    const std::string warning = darkPathTraceWarning(scene);
+    return warning.empty() ? note : note + "\n" + warning;
 }
 
 void RenderingUI::startRendering() {
@@ -144,6 +172,15 @@ void RenderingUI::startRendering() {
     const int width = settings.width;
     const int height = settings.height;
     std::vector<unsigned char>* image = &result->image;
+    const bool sampled = pixelSamplerFor(typeAt(type)) != nullptr;
+    int samples = 0;
+    if (sampled && !parseSamples(panel->samples->value(), samples)) {
+        const std::string text =
+            "Can't render: Samples must be a whole number from 1 to " + std::to_string(maxSamples) + "\n";
+        panel->status->value(text.c_str());
+        panel->start->value(0);
+        return;
+    }
     const bool tracing = typeAt(type) != RenderType::scanline;
     const size_t bytes = static_cast<size_t>(width) * height * 3;
     try {
@@ -164,6 +201,8 @@ void RenderingUI::startRendering() {
     result->height = height;
     renderingType = type;
     if (typeAt(type) == RenderType::path) lastSeed = nextSeed++;
+    if (sampled) lastSamples = samples;
+    shownSamples = 0;
 
     startTicks = millisecondClock();
     panel->progress->value(0);
@@ -183,7 +222,19 @@ void RenderingUI::startRendering() {
         job.height = height;
         job.threads = workerThreads();
         job.seed = lastSeed;
-        driver.start(scene, job, traceRows.data());
+        job.samples = sampled ? samples : job.samples;
+        job.progressive = sampled;
+        job.aa = panel->antiAliasing->value() + 1;
+        if (!driver.start(scene, job, traceRows.data())) {
+            // Only a job the checks above let through reaches here; memory for the passes may run out.
+            image->clear();
+            isRendering = false;
+            Fl::remove_timeout(renderTimer, this);
+            panel->status->value("Can't render: not enough memory for an image of that size\n");
+            panel->start->value(0);
+            panel->start->label("Start rendering");
+            panel->save->activate();
+        }
     } else {
         // The scanline renderer draws with the canvas's GL context; the button left another one current.
         Fl_Gl_Window* canvas = theGLWindow;
@@ -215,6 +266,14 @@ void RenderingUI::stopRendering() {
 void RenderingUI::copyFinishedRows() {
     std::vector<unsigned char>* image = imageFor(renderingType);
     if (typeAt(renderingType) == RenderType::scanline || !image || rowCopied.empty()) return;
+    if (driver.isProgressive()) {
+        // The whole picture, after each pass, once the pass has published it.
+        const int reached = driver.samplesReached();
+        if (reached == shownSamples) return;
+        driver.copyPicture(image->data());
+        shownSamples = reached;
+        return;
+    }
     const size_t rowBytes = static_cast<size_t>(resultFor(renderingType)->width) * 3;
     for (size_t y = 0; y < rowCopied.size(); ++y) {
         if (rowCopied[y] || !driver.rowDone(static_cast<int>(y))) continue;
@@ -223,10 +282,19 @@ void RenderingUI::copyFinishedRows() {
     }
 }
 
+std::string RenderingUI::samplesText() const {
+    return std::to_string(shownSamples) + " of " + std::to_string(lastSamples) + " samples";
+}
+
 void RenderingUI::endRendering() {
+    // Copied before the wait, which lets the driver's pass state go.
+    copyFinishedRows();
     driver.wait();
     copyFinishedRows();
-    const bool cut = typeAt(renderingType) != RenderType::scanline && driver.rowsDone() < driver.rows();
+    const bool sampled = typeAt(renderingType) != RenderType::scanline && driver.isProgressive();
+    const bool cut =
+        typeAt(renderingType) != RenderType::scanline &&
+        (sampled ? driver.samplesReached() < driver.samplesWanted() : driver.rowsDone() < driver.rows());
     isRendering = false;
     traceRows = {};
     rowCopied = {};
@@ -234,8 +302,8 @@ void RenderingUI::endRendering() {
         // The bar stays where the render stopped, so it does not look finished.
         const double p = driver.progress();
         panel->progress->value(static_cast<float>(p));
-        panel->status->value(
-            ("Stopped at " + std::to_string(static_cast<int>(p * 100)) + " %" + seedNote()).c_str());
+        const std::string where = sampled ? samplesText() : std::to_string(static_cast<int>(p * 100)) + " %";
+        panel->status->value(("Stopped at " + where + seedNote()).c_str());
     } else {
         panel->progress->value(1);
         panel->status->value(("Ending rendering" + seedNote()).c_str());
@@ -253,9 +321,16 @@ void RenderingUI::renderTimer(void* data) {
     if (ui->driver.finished()) {
         ui->endRendering();
     } else {
+        const int shown = ui->shownSamples;
         ui->copyFinishedRows();
+        if (ui->shownSamples != shown && !ui->driver.stopping())
+            panel->status->value(("Rendering: " + ui->samplesText() + ui->seedNote()).c_str());
         panel->progress->value(static_cast<float>(ui->driver.progress()));
         panel->progress->redraw();
+        // A live preview: a saved change stops the render, and Auto reload then loads and renders it.
+        if (panel->renderOnReload->value() && panel->files.autoReloadButton->value() &&
+            panel->files.reload.fileChanged() && !ui->driver.stopping())
+            ui->stopRendering();
         Fl::repeat_timeout(0.05, renderTimer, data);
     }
     requestRedraw();

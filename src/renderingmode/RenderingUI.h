@@ -62,12 +62,17 @@ public:
     // every new path trace takes the next one, so two renders differ.
     std::uint64_t nextSeed = 1;
     std::uint64_t lastSeed = 0;
+    int lastSamples = 0;  // the samples per pixel the last sampled render asked for
 
     // Scene loads wait while a render runs or its workers are still ending.
     bool loadRefused() const { return isRendering; }
 
     // The largest width or height a render accepts, the same as lab-render's.
     static constexpr int maxImageSide = Scene::maxImageSide;
+
+    // The samples per pixel typed into Samples, when usable.
+    static bool parseSamples(const char* text, int& samples);
+    static constexpr int maxSamples = 1 << 20;
 
 private:
     // The panel's settings, read once when a render starts.
@@ -78,9 +83,12 @@ private:
     };
     // False with the reason in Status when the sizes are unusable.
     bool readSettings(Settings& settings);
+    static void renderAfterReload(void* data);
     void copyFinishedRows();
     void endRendering();
+    // After a path trace's status: its seed, and a warning when nothing in the scene emits.
     std::string seedNote() const;
+    std::string samplesText() const;
 
     int canvasWidth = 800;
     int canvasHeight = 600;
@@ -89,6 +97,10 @@ private:
     // the canvas never reads a row a worker is still writing.
     std::vector<unsigned char> traceRows;
     std::vector<unsigned char> rowCopied;
+    // Progressive renders: the samples of the picture shown, and the file
+    // loaded last (a load of it again is a reload).
+    int shownSamples = 0;
+    std::string loadedFile;
     // Last, so it stops and joins its workers before the scene and buffers go.
     RenderDriver driver;
 };

@@ -31,6 +31,8 @@ void Scene::reset() {
     lights.clear();
     textures.clear();
     subgraphs = std::make_unique<SubgraphTable>();
+    meshByFile.clear();
+    meshes.clear();
     loaded = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "image/ImageIO.h"
@@ -14,6 +15,7 @@
 #include "scene/SceneGraph.h"
 #include "scene/SceneHit.h"
 #include "scene/SceneObject.h"
+#include "shapes/MeshShape.h"
 #include "shapes/ShapeCatalogue.h"
 
 class SceneParser;
@@ -44,6 +46,9 @@ public:
 
     bool isLoaded() const { return loaded; }
     std::string getErrorMessage() const { return errorMessage; }
+    // Why the message's file was refused, as a sentence (a texture's reader's
+    // reason); empty when the message says it all.
+    std::string getErrorDetail() const { return errorDetail; }
     // Where the parser stopped: line and column of the token it quotes, from 1; 0 when
     // the message belongs to no token (a missing root).
     int getErrorLine() const { return errorLine; }
@@ -59,6 +64,8 @@ public:
     // The instance every object of that kind shares, built at its first use and then kept for
     // good (across loads).
     const Shape* sharedShape(const ShapeKind& kind);
+    // Mesh files read since the last reset: one shape per file, however many objects place it.
+    std::size_t meshCount() const { return meshes.size(); }
     void setImageSize(int width, int height) { camera.setWidthHeight(width, height); }
 
     Subgraph* findSubgraph(const std::string& name) const;
@@ -68,6 +75,7 @@ private:
 
     bool loaded = false;
     std::string errorMessage;
+    std::string errorDetail;
     int errorLine = 0;
     int errorColumn = 0;
     Camera camera;
@@ -78,4 +86,6 @@ private:
     // Indexed like shapeCatalogue(); null until first used.
     std::vector<std::unique_ptr<Shape>> sharedShapes;
     std::vector<std::unique_ptr<RgbImage>> textures;
+    std::vector<std::unique_ptr<MeshShape>> meshes;
+    std::unordered_map<std::string, const MeshShape*> meshByFile;
 };

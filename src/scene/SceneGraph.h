@@ -30,7 +30,8 @@ public:
     SceneHit intersect(const Point3& origin, const Vector3& direction);
     // Appends copies of the objects under this node with P applied to target.
     void flatten(const Matrix4& P, Subgraph& target) const;
-    // The box holding the shape's local bounds under the transform; empty without a shape.
+    // The box holding the shape's object-space box under the transform: the cube
+    // -0.5 .. 0.5 for the primitives, a mesh's own box for a mesh.
     BoundingBox worldBounds() const;
 };
 

@@ -5,11 +5,12 @@
 #include "scene/Scene.h"
 
 // The status text after a scene load, shared by the scene modes. The parser's
-// message goes on its own line below the file name, and where it stopped on
-// the line after that.
+// message goes on its own line below the file name, the reason a texture was
+// refused on the next, and where it stopped on the line after that.
 inline std::string sceneLoadStatus(const Scene& scene, const std::string& fileName) {
     if (scene.isLoaded()) return "Scene file: \"" + fileName + "\" loaded succesfully.";
     std::string text = "Error loading scene file: \"" + fileName + "\":\n" + scene.getErrorMessage();
+    if (!scene.getErrorDetail().empty()) text += "\n" + scene.getErrorDetail();
     if (scene.getErrorLine() > 0)
         text += "\nat line " + std::to_string(scene.getErrorLine()) + ", column " +
                 std::to_string(scene.getErrorColumn());

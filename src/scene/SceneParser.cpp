@@ -1,8 +1,14 @@
 #include "scene/SceneParser.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
+#include <vector>
 
 #include "math/Constants.h"
+#include "shapes/MeshReader.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -52,6 +58,26 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
+// Texture paths are relative to the working folder, which a student rarely
+// has in mind: a missing file names the folder it was looked for in.
+// The name is shown as the message quotes it, so a hostile one cannot garble a terminal.
+std::string missingTextureReason(const std::string& file, std::string refusal) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0 || errno != ENOENT) {
+        const std::string raw = "\"" + file + "\"";
+        const std::size_t at = refusal.find(raw);
+        if (at != std::string::npos) refusal.replace(at, raw.size(), quoted(file));
+        return refusal;
+    }
+    std::string text = "The image file " + quoted(file) + " is missing";
+    if (!file.empty() && file[0] != '/') {
+        std::vector<char> folder(4096);
+        if (::getcwd(folder.data(), folder.size()) != nullptr)
+            text += ": there is no such file below the working folder \"" + std::string(folder.data()) + "\"";
+    }
+    return text + ".";
+}
+
 }  // namespace
 
 bool Scene::load(const std::string& fileName) {
@@ -59,6 +85,7 @@ bool Scene::load(const std::string& fileName) {
     // An unopenable file reads as an empty one and ends without "root".
     std::ifstream in(fileName);
     errorMessage.clear();
+    errorDetail.clear();
     errorLine = errorColumn = 0;
     SceneParser parser(*this, in);
     parser.parse();
@@ -303,17 +330,30 @@ std::unique_ptr<TransNode> SceneParser::parseTrans() {
 std::unique_ptr<SceneObject> SceneParser::parseObject() {
     reader_.next();
     const std::string type = reader_.token();
-    const ShapeKind* kind = shapeForKeyword(type);
-    if (!kind) {
+    // The catalogue names every built shape; a mesh is the one kind read from a file, its shape
+    // given by the block's file line.
+    const bool mesh = type == "mesh";
+    const ShapeKind* kind = mesh ? nullptr : shapeForKeyword(type);
+    if (!mesh && !kind) {
         fail("Unrecognized object type: " + quoted(type));
         return nullptr;
     }
-    auto object = std::make_unique<SceneObject>(scene_.sharedShape(*kind));
+    auto object = std::make_unique<SceneObject>(kind ? scene_.sharedShape(*kind) : nullptr);
     for (;;) {
         const Keyword k = nextKeyword();
-        if (k == Keyword::End) return object;
+        if (k == Keyword::End) {
+            if (mesh && !object->shape) {
+                fail("Mesh object without a file");
+                return nullptr;
+            }
+            return object;
+        }
         const std::string token = k == Keyword::Token ? reader_.token() : std::string();
-        if (token == "ambient") {
+        if (mesh && token == "file") {
+            reader_.next();
+            object->shape = meshShape(reader_.token());
+            if (!object->shape) return nullptr;
+        } else if (token == "ambient") {
             readColor(object->ambient);
         } else if (token == "diffuse") {
             readColor(object->diffuse);
@@ -340,9 +380,11 @@ std::unique_ptr<SceneObject> SceneParser::parseObject() {
             }
             object->textureRepeatU = reader_.nextNumber();
             object->textureRepeatV = reader_.nextNumber();
-            auto image = std::make_unique<RgbImage>(readImageFile(file));
+            std::string refusal;
+            auto image = std::make_unique<RgbImage>(readImageFile(file, &refusal));
             if (image->empty()) {
                 fail("Error loading texture: " + quoted(file), fileLine, fileColumn);
+                scene_.errorDetail = missingTextureReason(file, refusal);
                 return nullptr;
             }
             object->texture = image.get();
@@ -352,4 +394,24 @@ std::unique_ptr<SceneObject> SceneParser::parseObject() {
             return nullptr;
         }
     }
+}
+
+const Shape* SceneParser::meshShape(const std::string& file) {
+    const auto known = scene_.meshByFile.find(file);
+    if (known != scene_.meshByFile.end()) return known->second;
+    const std::string extension = file.size() < 4 ? file : file.substr(file.size() - 4);
+    if (extension != ".obj" && extension != ".ply") {
+        fail("Invalid mesh extension: " + quoted(extension));
+        return nullptr;
+    }
+    MeshData data;
+    std::string reason;
+    if (!readMeshFile(file, data, reason)) {
+        fail("Error loading mesh: " + quoted(file) + ": " + quoted(reason));
+        return nullptr;
+    }
+    scene_.meshes.push_back(std::make_unique<MeshShape>(std::move(data)));
+    const MeshShape* shape = scene_.meshes.back().get();
+    scene_.meshByFile.emplace(file, shape);
+    return shape;
 }

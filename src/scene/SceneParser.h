@@ -9,6 +9,7 @@
 #include "scene/TokenReader.h"
 
 class Scene;
+class Shape;
 class Subgraph;
 class TransNode;
 struct SceneObject;
@@ -44,6 +45,8 @@ private:
     bool parseSubgraph();
     std::unique_ptr<TransNode> parseTrans();
     std::unique_ptr<SceneObject> parseObject();
+    // The mesh read from file, once per scene: a second object naming the same file shares it.
+    const Shape* meshShape(const std::string& file);
 
     Scene& scene_;
     TokenReader reader_;

@@ -23,6 +23,12 @@ HitRecord Shape::candidateRecord(const Point3& origin, const Vector3& direction,
     return hit;
 }
 
+bool Shape::anyHit(const Point3& origin, const Vector3& direction, double tMin, double tMax) const {
+    double t;
+    int piece;
+    return nearestCandidate(origin, direction, t, piece) && t > tMin && t < tMax;
+}
+
 void Shape::addTriangle(const Point3& p, const Point3& q, const Point3& r) {
     vertices.push_back(p);
     vertices.push_back(q);

@@ -30,8 +30,12 @@ public:
     virtual HitRecord candidateRecord(const Point3& origin, const Vector3& direction, double t,
                                       int piece) const;
 
+    // Whether some hit lies at tMin < t < tMax: a shadow ray's question. Shapes
+    // that can answer it without finding the nearest hit override it.
+    virtual bool anyHit(const Point3& origin, const Vector3& direction, double tMin, double tMax) const;
     // A box holding all of the shape in object space: the world bounds of every object come from it.
-    // The mesh's own extent unless the shape says otherwise.
+    // The primitives answer the cube -0.5 .. 0.5, a mesh read from a file its own box, any other
+    // shape the extent of its triangles.
     virtual BoundingBox localBounds() const;
 
     const std::vector<Point3>& getVertices() const { return vertices; }

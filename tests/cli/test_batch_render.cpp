@@ -2,11 +2,13 @@
 
 #include <sys/wait.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "CliFixtures.h"
 #include "image/ImageIO.h"
 #include "cli/BatchRender.h"
+#include "cli/SceneCheck.h"
 #include "gl/GlTestContext.h"
 #include "renderingmode/RenderingPanel.h"
 #include "scene/Scene.h"
@@ -51,8 +53,12 @@ protected:
 };
 
 TEST_F(BatchRender, BadArgumentsExitTwoWithOneLine) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {}, {"--nope"}, {"a.sc", "-o", "x.gif"}, {"a.sc", "-o", "x.png", "--size", "0x4"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{},
+                                               {"--nope"},
+                                               {"a.sc", "-o", "x.gif"},
+                                               {"a.sc", "-o", "x.png", "--size", "0x4"},
+                                               {"a.sc", "-o", "x.png", "--seed", "7"}}) {
         const RunResult r = run(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err.rfind("lab-render: ", 0), 0u) << r.err;
@@ -84,6 +90,46 @@ TEST_F(BatchRender, FailingSceneGivesTheParsersMessageAndNoImage) {
     writeText(bad, "light [ ]\n");
     r = run({bad, "-o", png});
     EXPECT_EQ(r.err, bad + ": Unable to locate root mastersubgraph\n");
+
+    // A refused texture: the message, then the reader's reason at the same place.
+    writeText(dir.file("cut.bmp"), "BM");
+    writeText(bad, "mastersubgraph root [ trans [ object cube [\n  texture " + dir.file("cut.bmp") +
+                       " 1 1 ] ] ]\n");
+    r = run({bad, "-o", png});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, bad + ":2:11: Error loading texture: \"" + dir.file("cut.bmp") + "\"\n" + bad +
+                         ":2:11: The image file \"" + dir.file("cut.bmp") +
+                         "\" ends before its picture is complete.\n");
+}
+
+TEST_F(BatchRender, PictureGivenAsASceneIsNamedAsOne) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* format;
+    };
+    const std::string bmpHeader = std::string("BM\x46\0\0\0\0\0\0\0\x36\0\0\0", 14);
+    const Case cases[] = {
+        {"photo.sc", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10), "JPEG"},
+        {"shot.sc", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "PNG"},
+        {"paint.sc", bmpHeader + std::string("\x28\0\0\0", 4), "BMP"},
+        {"core.sc", bmpHeader + std::string("\x0C\0\0\0", 4), "BMP"},
+        // Not pictures: a cut PNG signature, and text that starts with BM.
+        {"cut.sc", "\x89PNG", nullptr},
+        {"words.sc", "BMW mastersubgraph root [ ]\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(c.bytes.data());
+        const char* format = pictureFormatOf(bytes, c.bytes.size());
+        EXPECT_EQ(format ? std::string(format) : "none", c.format ? c.format : "none") << c.name;
+        writeText(dir.file(c.name), c.bytes);
+        const RunResult r = run({dir.file(c.name), "-o", dir.file("x.png")});
+        EXPECT_EQ(r.status, 1) << c.name;
+        if (c.format)
+            EXPECT_EQ(r.err, dir.file(c.name) + ": is a " + c.format + " picture, not a scene file\n");
+        else
+            EXPECT_EQ(r.err.find("picture"), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(BatchRender, CheckLoadsEveryFileAndRendersNothing) {
@@ -193,4 +239,122 @@ TEST_F(BatchRender, BinaryMatchesTheProgramsRenderers) {
     EXPECT_EQ(WEXITSTATUS(badStatus), 2);
 }
 
+// Lamps light the other pictures only: a path trace of a scene that emits
+// nothing is black, and both lab-render and the Rendering mode say why.
+TEST_F(BatchRender, DarkPathTraceIsRenderedWithAWarning) {
+    const std::string lamps = "light [ type point position 0 2 4 color 1 1 1 ]\n";
+    const std::string sphere = "mastersubgraph root [ trans [ object sphere [ diffuse 1 1 1 ";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"lamps only", lamps + sphere + "] ] ]", true},
+        {"an emit of no light", lamps + sphere + "emit 0 0 0 ] ] ]", true},
+        {"an emitting sphere", sphere + "emit 1 1 1 ] ] ]", false},
+        {"an emitter in a nested subgraph",
+         "mastersubgraph lamp [ trans [ object cube [ emit 0 0.3 0 ] ] ]\n" + sphere +
+             "] ] trans [ subgraph lamp ] ]",
+         false},
+    };
+    const std::string warning = "Warning: nothing in this scene emits light, so the path trace is black";
+    GlTestContext gl(200, 150);
+    for (const Case& c : cases) {
+        writeText(scene, c.text);
+        const RunResult path = run({scene, "-o", dir.file("p.ppm"), "--type", "path", "--size", "8x8"});
+        EXPECT_EQ(path.status, 0) << c.what;
+        EXPECT_EQ(path.err.find(scene + ": " + warning) == 0, c.warns) << c.what << ": " << path.err;
+        if (c.warns) {
+            EXPECT_NE(path.err.find("emit 1 1 1"), std::string::npos) << "what to add";
+            // Black, as the path tracer has always drawn it.
+            const std::vector<unsigned char> pixels = ppmPixelsBottomUp(dir.file("p.ppm"), 8, 8);
+            EXPECT_EQ(pixels, std::vector<unsigned char>(8 * 8 * 3, 0)) << c.what;
+        }
+        EXPECT_EQ(run({scene, "-o", dir.file("r.ppm"), "--size", "8x8"}).err, "")
+            << "a ray trace: " << c.what;
+
+        RenderingPanel panel;
+        panel.ui.loadScene(scene);
+        panel.width->value(8);
+        panel.height->value(8);
+        panel.renderType->value(2);
+        panel.start->value(1);
+        panel.ui.startRendering();
+        ASSERT_TRUE(renderEnds(panel));
+        const std::string status = panel.status->value();
+        EXPECT_EQ(status.find("\n" + warning) != std::string::npos, c.warns) << c.what << ": " << status;
+    }
+}
+
 }  // namespace
+
+namespace {
+
+// Root mean square difference of two byte images of one size.
+double rmse(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i) sum += (a[i] - b[i]) * static_cast<double>(a[i] - b[i]);
+    return std::sqrt(sum / static_cast<double>(a.size()));
+}
+
+// Each factor x factor block of a width x height RGB image averaged.
+std::vector<unsigned char> boxDown(const std::vector<unsigned char>& image, int width, int height,
+                                   int factor) {
+    const int w = width / factor, h = height / factor;
+    std::vector<unsigned char> out(static_cast<size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int j = 0; j < factor; ++j)
+                    for (int i = 0; i < factor; ++i)
+                        sum += image[(static_cast<size_t>(y * factor + j) * width + x * factor + i) * 3 + c];
+                out[(static_cast<size_t>(y) * w + x) * 3 + c] =
+                    static_cast<unsigned char>((sum + factor * factor / 2) / (factor * factor));
+            }
+    return out;
+}
+
+}  // namespace
+
+// Anti-aliasing: 4 x 4 rays a pixel come much closer to the picture rendered
+// eight times larger and box filtered down than one ray does; --aa 1 is the
+// one-ray picture itself, and the jitter depends on the seed alone.
+TEST_F(BatchRender, AntiAliasingApproachesTheBoxFilteredPicture) {
+    auto render = [&](const std::string& name, std::vector<std::string> options) {
+        options.insert(options.begin(), {scene, "-o", dir.file(name)});
+        const RunResult r = run(options);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return fileBytes(dir.file(name));
+    };
+    const std::vector<unsigned char> one = render("one.ppm", {"--size", "64x64"});
+    EXPECT_EQ(render("aa1.ppm", {"--size", "64x64", "--aa", "1"}), one);
+    const std::vector<unsigned char> aa4 = render("aa4.ppm", {"--size", "64x64", "--aa", "4"});
+    EXPECT_EQ(render("aa4-threads.ppm", {"--size", "64x64", "--aa", "4", "--threads", "3"}), aa4);
+    EXPECT_NE(render("aa4-seed.ppm", {"--size", "64x64", "--aa", "4", "--seed", "2"}), aa4);
+    render("large.ppm", {"--size", "512x512"});
+    const std::vector<unsigned char> reference =
+        boxDown(ppmPixelsBottomUp(dir.file("large.ppm"), 512, 512), 512, 512, 8);
+    const double oneRay = rmse(ppmPixelsBottomUp(dir.file("one.ppm"), 64, 64), reference);
+    const double sixteen = rmse(ppmPixelsBottomUp(dir.file("aa4.ppm"), 64, 64), reference);
+    EXPECT_LE(sixteen, 0.6 * oneRay) << "RMSE " << sixteen << " against " << oneRay << " with one ray";
+}
+
+// A time limit renders whole passes and says how many samples it reached: the
+// picture is the one of that many samples.
+TEST_F(BatchRender, ATimeLimitWritesThePictureOfTheSamplesReached) {
+    const RunResult limited = run({scene, "-o", dir.file("limited.ppm"), "--type", "path", "--size", "40x30",
+                                   "--samples", "1048576", "--time-limit", "0.3", "--seed", "4"});
+    ASSERT_EQ(limited.status, 0) << limited.err;
+    const std::string tag = " of 1048576 samples reached in the time limit\n";
+    const size_t at = limited.out.find(tag);
+    ASSERT_NE(at, std::string::npos) << limited.out;
+    const size_t from = limited.out.rfind(", ", at) + 2;
+    const std::string reached = limited.out.substr(from, at - from);
+    ASSERT_GE(std::stoi(reached), 1) << limited.out;
+    const RunResult whole = run({scene, "-o", dir.file("whole.ppm"), "--type", "path", "--size", "40x30",
+                                 "--samples", reached, "--seed", "4"});
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(fileBytes(dir.file("limited.ppm")), fileBytes(dir.file("whole.ppm"))) << reached << " samples";
+}

@@ -34,6 +34,10 @@ TEST(Options, EveryOptionInBothForms) {
     EXPECT_EQ(r.options.format, ImageFormat::bmp);
     EXPECT_EQ(r.options.scenePath, "scene.sc");
 
+    const ParseResult ray = parse({"s.sc", "-o", "x.png", "--aa=4"});
+    EXPECT_EQ(ray.options.aa, 4) << ray.error;
+    const ParseResult limited = parse({"s.sc", "-o", "x.png", "--type", "path", "--time-limit", "2.5"});
+    EXPECT_DOUBLE_EQ(limited.options.timeLimit, 2.5) << limited.error;
     EXPECT_EQ(parse({"s.sc", "-o", "x.PPM", "--type", "scanline"}).options.type, RenderType::scanline);
     EXPECT_EQ(parse({"s.sc", "-o", "x.PPM"}).options.format, ImageFormat::ppm);
     // After "--" a name that starts with a dash is still the scene.
@@ -90,8 +94,27 @@ TEST(Options, BadArgumentsGiveOneLineErrors) {
         {{"a.sc", "-o", "dir/", "--tile", "0/2"}, "use -o PART.ppm"},
         {{"a.sc", "-o", "x.ppm", "--tile", "0/2", "--type", "scanline"},
          "--tile works with --type ray or path"},
-        {{"a.sc", "x/a.sc", "-o", "dir/"}, "'a.sc' and 'x/a.sc' would both be written to 'dir/a.png'"},
+        {{"x/a.sc", "x/a.scene", "-o", "dir/"},
+         "'x/a.sc' and 'x/a.scene' would both be written to 'dir/a.png'"},
+        {{"s/a.sc", "s/./a.sc", "-o", "dir/"},
+         "'s/a.sc' and 's/./a.sc' would both be written to 'dir/a.png'"},
+        {{"a.sc", "-o", "x.png", "--seed", "3"}, "--seed applies to --type path only, not ray"},
+        {{"a.sc", "-o", "x.png", "--type=scanline", "--seed=3"},
+         "--seed applies to --type path only, not scanline"},
+        {{"a.sc", "-o", "x.ppm", "--tile", "0/2", "--seed", "3"},
+         "--seed applies to --type path only, not ray"},
         {{"a.sc", "-o", "x.png", "--accel", "kd"}, "bad --accel 'kd'"},
+        {{"a.sc", "-o", "x.png", "--aa", "0"}, "bad --aa '0'"},
+        {{"a.sc", "-o", "x.png", "--aa", "17"}, "bad --aa '17'"},
+        {{"a.sc", "-o", "x.png", "--aa", "2x2"}, "bad --aa '2x2'"},
+        {{"a.sc", "-o", "x.png", "--aa", "2", "--type", "path"}, "--aa applies to --type ray only, not path"},
+        {{"a.sc", "-o", "x.png", "--type", "path", "--time-limit", "-1"}, "bad --time-limit '-1'"},
+        {{"a.sc", "-o", "x.png", "--type", "path", "--time-limit", "0"}, "bad --time-limit '0'"},
+        {{"a.sc", "-o", "x.png", "--type", "path", "--time-limit", "nan"}, "bad --time-limit 'nan'"},
+        {{"a.sc", "-o", "x.png", "--type", "path", "--time-limit", "1s"}, "bad --time-limit '1s'"},
+        {{"a.sc", "-o", "x.png", "--time-limit", "5"}, "--time-limit applies to --type path only, not ray"},
+        {{"a.sc", "-o", "x.ppm", "--type", "path", "--time-limit", "5", "--tile", "0/2"},
+         "--time-limit cannot split"},
     };
     for (const Case& c : cases) {
         const ParseResult r = parseArguments(c.args);
@@ -103,10 +126,34 @@ TEST(Options, BadArgumentsGiveOneLineErrors) {
     }
 }
 
+// Outputs mirror the scenes' folders below the folder they share.
+TEST(Options, FolderOutputsMirrorTheScenesFolders) {
+    struct Case {
+        std::vector<std::string> scenes, outputs;
+    };
+    const Case cases[] = {
+        {{"students/ann/scene.sc", "students/bob/scene.sc"}, {"out/ann/scene.png", "out/bob/scene.png"}},
+        {{"../data/scenes/a.sc", "../data/scenes/b.x.sc"}, {"out/a.png", "out/b.x.png"}},
+        {{"deep/folder/one.sc"}, {"out/one.png"}},
+        {{"c/a.sc", "c/d/e/b.sc", "c/d/f.sc"}, {"out/a.png", "out/d/e/b.png", "out/d/f.png"}},
+        {{"c/./x/../a.sc", "c/d/b.sc"}, {"out/a.png", "out/d/b.png"}},
+        {{"a.sc", "x/a.sc"}, {"out/a.png", "out/x/a.png"}},
+        {{"/one/a.sc", "/two/b.sc"}, {"out/one/a.png", "out/two/b.png"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(folderOutputPaths("out/", c.scenes), c.outputs) << c.scenes[0];
+        std::vector<std::string> args = c.scenes;
+        args.insert(args.end(), {"-o", "out/"});
+        EXPECT_EQ(parse(args).outcome, ParseResult::run) << parse(args).error;
+    }
+    // The seed is a path trace's.
+    EXPECT_EQ(parse({"a.sc", "-o", "x.png", "--type", "path", "--seed", "3"}).options.seed, 3u);
+}
+
 TEST(Options, UsageNamesEveryOption) {
     const std::string usage = usageText();
     for (const char* option : {"-o", "--type", "scanline", "--size", "--threads", "--samples", "--seed",
-                               "--tile", "merge", "--check", "--accel", "--help"})
+                               "--tile", "merge", "--check", "--accel", "--aa", "--time-limit", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -225,7 +225,9 @@ TEST(BandRendering, MergedBandsAreTheWholeRender) {
     writeText(dir.file("scene.sc"), kTestScene);
     std::ostringstream out, err;
     for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
-             {"--size", "23x17"}, {"--size", "19x11", "--type", "path", "--samples", "3", "--seed", "5"}}) {
+             {"--size", "23x17"},
+             {"--size", "21x13", "--aa", "3", "--seed", "8"},
+             {"--size", "19x11", "--type", "path", "--samples", "3", "--seed", "5"}}) {
         auto run = [&](std::vector<std::string> args) {
             args.insert(args.begin(), dir.file("scene.sc"));
             args.insert(args.end(), options.begin(), options.end());
@@ -264,15 +266,39 @@ TEST(SeveralScenes, EachIntoTheFolderPastFailures) {
     const std::string summaries = out.str();
     EXPECT_EQ(std::count(summaries.begin(), summaries.end(), '\n'), 2) << summaries;
 
-    // All well: exit 0. A folder that is not there: nothing is rendered.
+    // All well: exit 0. A folder that is not there is made, with its parents.
     EXPECT_EQ(runBatchRender({dir.file("a.sc"), "-o", dir.file("out/"), "--size", "6x4"}, out, err, false),
               0);
     err.str("");
     EXPECT_EQ(
-        runBatchRender({dir.file("a.sc"), dir.file("b.scene.sc"), "-o", dir.file("none/")}, out, err, false),
-        1);
-    EXPECT_EQ(err.str(),
-              "lab-render: cannot write into \"" + dir.file("none/") + "\": No such file or directory\n");
+        runBatchRender({dir.file("a.sc"), dir.file("b.scene.sc"), "-o", dir.file("new/er/"), "--size", "6x4"},
+                       out, err, false),
+        0)
+        << err.str();
+    EXPECT_EQ(fileBytes(dir.file("new/er/a.png")), fileBytes(dir.file("out/a.png")));
+    EXPECT_TRUE(fileExists(dir.file("new/er/b.scene.png")));
+    // One that cannot be made, a file standing in the way: nothing is rendered.
+    EXPECT_EQ(runBatchRender({dir.file("a.sc"), dir.file("b.scene.sc"), "-o", dir.file("a.sc/x/")}, out, err,
+                             false),
+              1);
+    EXPECT_EQ(err.str(), "lab-render: cannot write into \"" + dir.file("a.sc/x/") + "\": Not a directory\n");
+}
+
+// A class's submissions, each scene.sc in its student's folder, in one run.
+TEST(SeveralScenes, OutputsMirrorTheScenesFolders) {
+    TempDir dir;
+    for (const char* student : {"ann", "bob"}) {
+        ::mkdir(dir.file(student).c_str(), 0777);
+        writeText(dir.file(std::string(student) + "/scene.sc"), kTestScene);
+    }
+    std::ostringstream out, err;
+    ASSERT_EQ(runBatchRender({dir.file("ann/scene.sc"), dir.file("bob/scene.sc"), "-o", dir.file("out/"),
+                              "--size", "6x4"},
+                             out, err, false),
+              0)
+        << err.str();
+    EXPECT_FALSE(fileBytes(dir.file("out/ann/scene.png")).empty());
+    EXPECT_EQ(fileBytes(dir.file("out/ann/scene.png")), fileBytes(dir.file("out/bob/scene.png")));
 }
 
 }  // namespace

@@ -69,5 +69,5 @@ black_rows() {  # black_rows SHOT FIRST_ROW ROWS: those image rows are all black
   image_crop "$1" "$2" "$3" "$SCRATCH/rows.png"
   [ "$(convert "$SCRATCH/rows.png" -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)" = 0 ]
 }
-# The progress bar (5, 215, 300, 30): its right end is the filled dark green only when full.
-progress_full() { [ "$(ui_pixel 300 230 "$E2E_OUT/$1.png")" = "0,145,0" ]; }
+# The progress bar (5, 275, 300, 30): its right end is the filled dark green only when full.
+progress_full() { [ "$(ui_pixel 300 290 "$E2E_OUT/$1.png")" = "0,145,0" ]; }

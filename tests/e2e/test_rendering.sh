@@ -87,7 +87,9 @@ screenshot large
 # "Exit" during a long render ends the program cleanly, its workers stopped first.
 choose_type 2
 start_button
-wait_status "Starting rendering$(seed_note 2)" 20
+# The first pass may end before the status is read.
+wait_status_matching "^(Starting rendering|Rendering: [0-9]+ of 128 samples)\$" 20
+[ "$(tail -n +2 "$SCRATCH/status")" = "$(seed_note 2 | tail -n +2)" ] || fail "the second path trace does not take the next seed"
 menu_pick "File IO" 3
 wait_until 30 bash -c "! kill -0 $APP_PID" || fail "the program kept running after Exit"
 wait "$APP_PID" || fail "the program did not exit cleanly"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Rendering mode while its workers trace: the window keeps answering (the Lab
-# menu switches modes during a long path trace, which goes on meanwhile); finished
-# rows show as they come, the rest black; a load is refused; a stop ends it with its
-# progress kept and said; closing every window during a render ends the program.
+# menu switches modes during a long path trace, which goes on meanwhile); the path
+# trace refines the whole picture pass after pass, the Status naming the samples
+# reached; a load is refused; a stop keeps the picture of the samples reached, and
+# Save image writes it: the bytes of lab-render with that seed and sample count;
+# closing every window during a render ends the program.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/rendering_lib.sh"
 # Two workers: the checks below need the render still running, and on a machine of many
@@ -20,7 +22,7 @@ wait_status "Scene file: \"$SCENE\" loaded succesfully." 20
 choose_type 2
 set_size 720 560
 start_button
-wait_status "Starting rendering$(seed_note 1)" 20
+wait_status_matching "^(Starting rendering|Rendering: [0-9]+ of 128 samples)\$" 20
 
 # The Lab menu opens and switches modes long before the render could end (over a minute
 # with two workers at this size), however busy the workers keep the machine.
@@ -32,27 +34,44 @@ wait_window "Brush UI" 15
 menu_pick Lab 7
 wait_window "Rendering UI" 15
 
-# The render went on meanwhile: its bottom rows appear, the rows above are black.
-bottom_rows_shown() { screenshot partial; ! black_rows partial $((HEIGHT - 8)) 8; }
-wait_until 120 bottom_rows_shown || fail "no finished rows shown"
-black_rows partial 0 8 || fail "rows not yet traced are not black"
+# The render went on meanwhile: after the first pass the whole picture shows, its top
+# rows (the room's lit ceiling) as well as its bottom ones.
+whole_in() { ! black_rows "$1" 0 8 && ! black_rows "$1" $((HEIGHT - 8)) 8; }  # whole_in SHOT
+whole_picture_shown() { screenshot partial; whole_in partial; }
+wait_until 120 whole_picture_shown || fail "the first pass did not show the whole picture"
+wait_status_matching '^Rendering: [0-9]+ of 128 samples$' 20
+# The status read last: its second line names the seed (the first changes with each pass).
+seed_line_is() { [ "$(tail -n +2 "$SCRATCH/status")" = "$(seed_note "$1" | tail -n +2)" ]; }
+seed_line_is 1 || fail "a path trace in passes does not name its seed"
 load_scene
 wait_status "Can't load file while rendering
 " 20
 
 start_button
-wait_status_matching '^Stopped at [0-9]+ %$' 20
-status_is "$(cat "$SCRATCH/status" | head -n 1)$(seed_note 1)" || fail "a stopped path trace does not name its seed"
-percent=$(head -n 1 "$SCRATCH/status" | tr -cd 0-9)
-[ "$percent" -lt 100 ] || fail "stopped at $percent %"
+wait_status_matching '^Stopped at [0-9]+ of 128 samples$' 20
+status_is "$(head -n 1 "$SCRATCH/status")$(seed_note 1)" || fail "a stopped path trace does not name its seed"
+reached=$(head -n 1 "$SCRATCH/status" | sed 's/^Stopped at \([0-9]*\) of.*/\1/')
+[ "$reached" -ge 1 ] && [ "$reached" -lt 128 ] || fail "stopped at $reached samples"
 screenshot stopped
 progress_full stopped && fail "the progress bar of a stopped render looks full"
-black_rows stopped 0 8 || fail "the rows above the stop point are not black"
-! black_rows stopped $((HEIGHT - 8)) 8 || fail "the finished rows went away"
+whole_in stopped || fail "the stopped picture is not whole"
+
+# Save image writes the stopped picture: lab-render's with the same seed and samples.
+save_button
+choose_file "Image name."
+wait_file "$DATA_DIR/render.png"
+"$(dirname "$1")/lab-render" "$SCENE" --type path --size ${WIDTH}x$HEIGHT --seed 1 --samples "$reached" \
+  -o "$SCRATCH/batch.png" >/dev/null || fail "lab-render failed"
+[ "$(compare -metric AE "$DATA_DIR/render.png" "$SCRATCH/batch.png" null: 2>&1)" = 0 ] ||
+  fail "the picture saved after a stop at $reached samples is not lab-render's"
+image_crop stopped 0 $HEIGHT "$SCRATCH/shown.png"
+[ "$(compare -metric AE "$SCRATCH/shown.png" "$SCRATCH/batch.png" null: 2>&1)" = 0 ] ||
+  fail "the canvas does not show the stopped picture"
 
 # Closing every window during a render ends the program, as it does at any other time.
 start_button
-wait_status "Starting rendering$(seed_note 2)" 20
+wait_status_matching "^(Starting rendering|Rendering: [0-9]+ of 128 samples)\$" 20
+seed_line_is 2 || fail "the second path trace does not take the next seed"
 canvas_move 400 300
 xdotool key Escape
 wait_window_gone "Orvane Shell"

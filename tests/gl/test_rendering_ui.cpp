@@ -131,13 +131,14 @@ TEST(RenderingUI, StoppedRenderKeepsItsProgressAndShowsNoOldBytes) {
 
     ASSERT_TRUE(renderEnds(panel));
     const std::string status = panel.status->value();
+    // A path trace stops at the samples of its last whole pass, the bar at the samples traced.
     ASSERT_EQ(status.rfind("Stopped at ", 0), 0u) << status;
-    const int percent = std::stoi(status.substr(11));
-    EXPECT_LT(percent, 100);
-    EXPECT_EQ(status, "Stopped at " + std::to_string(percent) +
-                          " %\nPath trace seed 1 (lab-render --seed 1 --samples 128)");
+    const int reached = std::stoi(status.substr(11));
+    EXPECT_LT(reached, 128);
+    EXPECT_EQ(status, "Stopped at " + std::to_string(reached) +
+                          " of 128 samples\nPath trace seed 1 (lab-render --seed 1 --samples 128)");
     EXPECT_LT(panel.progress->value(), 1.0f);
-    EXPECT_EQ(static_cast<int>(panel.progress->value() * 100), percent);
+    EXPECT_GE(panel.progress->value() * 128, static_cast<float>(reached) * 0.999f);
     EXPECT_EQ(std::count(panel.ui.pathTraceImage.begin(), panel.ui.pathTraceImage.end(), 7), 0);
     EXPECT_EQ(panel.ui.scene.getBackground().b, 0.0f) << "the scene was reloaded during the render";
     // Once ended, loads work again and the next render takes the next seed.

@@ -189,3 +189,34 @@ TEST(SceneDrawing, AfterAFailedLoadNothingIsDrawnAndNoLightTouched) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mesh file's cube draws like the shared cube: the same lit front face, the
+// background around it, and the vertex arrays switched off again afterwards.
+TEST(SceneDrawing, AMeshDrawsLikeTheShapeItModels) {
+    const std::string obj = ::testing::TempDir() + "gl_scene_cube.obj";
+    std::ofstream(obj) << "v -.5 -.5 -.5\nv .5 -.5 -.5\nv .5 .5 -.5\nv -.5 .5 -.5\n"
+                          "v -.5 -.5 .5\nv .5 -.5 .5\nv .5 .5 .5\nv -.5 .5 .5\n"
+                          "vn 0 0 -1\nvn 0 0 1\nvn -1 0 0\nvn 1 0 0\nvn 0 -1 0\nvn 0 1 0\n"
+                          "f 1//1 4//1 3//1 2//1\nf 5//2 6//2 7//2 8//2\nf 1//3 5//3 8//3 4//3\n"
+                          "f 2//4 3//4 7//4 6//4\nf 1//5 2//5 6//5 5//5\nf 4//6 8//6 7//6 3//6\n";
+    const std::string lit = kCamera + "light [ type directional direction 0.3 0.2 1 color 1 1 1 ] ";
+    const std::string material = " [ diffuse 0.9 0.2 0.1 ] ] ]";
+    GlTestContext gl(kW, kH);
+    Scene shape, mesh;
+    ASSERT_TRUE(loadText(shape, lit + "mastersubgraph root [ trans [ object cube" + material));
+    ASSERT_TRUE(loadText(mesh, lit + "mastersubgraph root [ trans [ object mesh [ file " + obj + material));
+    const auto expected = drawScene(gl, shape);
+    const auto pixels = drawScene(gl, mesh);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY));
+    const unsigned char* want = gl.at(expected, kW / 2, kH / 2);
+    expectRgb(gl.at(pixels, kW / 2, kH / 2), want[0], want[1], want[2], "front face");
+    EXPECT_GT(want[0], 150);
+    expectRgb(gl.at(pixels, 2, 2), 0, 0, 255, "background");
+    std::remove(obj.c_str());
+}
+
+}  // namespace

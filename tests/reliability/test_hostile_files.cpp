@@ -17,7 +17,7 @@
 #include "HostileFiles.h"
 #include "image/ImageIO.h"
 #include "image/BmpWriter.h"
-#include "intersection/IntersectionReport.h"
+#include "shapes/IntersectionReport.h"
 #include "rendering/Render.h"
 #include "scene/Scene.h"
 #include "shapes/Cow.h"

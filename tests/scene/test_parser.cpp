@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "SceneFixtures.h"
@@ -343,6 +346,42 @@ TEST_F(TextureFile, FailedLoadKeepsTexturesLoadedBeforeTheError) {
                                      " 1 1 texture missing.png 1 1 ] ] ]"));
     EXPECT_EQ(scene.getErrorMessage(), "Error loading texture: \"missing.png\"");
     EXPECT_EQ(scene.textureCount(), 1u);
+}
+
+TEST_F(TextureFile, RefusedTextureKeepsItsMessageAndGivesTheReadersReason) {
+    char folder[4096];
+    ASSERT_NE(::getcwd(folder, sizeof folder), nullptr);
+    const std::string cut = ::testing::TempDir() + "scene_texture_cut.bmp";
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() - 4);
+    }
+    struct Case {
+        std::string file, detail;
+    };
+    const Case cases[] = {
+        {"no/such.jpg",
+         "The image file \"no/such.jpg\" is missing: there is no such file below the working "
+         "folder \"" +
+             std::string(folder) + "\"."},
+        {"/no/such.png", "The image file \"/no/such.png\" is missing."},
+        // Shown as the message quotes it: no terminal control byte gets through.
+        {"/no/\x1b[2J.png", "The image file \"/no/\\x1B[2J.png\" is missing."},
+        {cut, "The image file \"" + cut + "\" ends before its picture is complete."},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        EXPECT_FALSE(
+            loadText(scene, "mastersubgraph root [ trans [ object cube [ texture " + c.file + " 1 1 ] ] ]"));
+        const std::string shown = c.file.find('\x1b') == std::string::npos ? c.file : "/no/\\x1B[2J.png";
+        EXPECT_EQ(scene.getErrorMessage(), "Error loading texture: \"" + shown + "\"");
+        EXPECT_EQ(scene.getErrorDetail(), c.detail);
+        // The next load, good or failing otherwise, starts without it.
+        EXPECT_FALSE(loadText(scene, "light [ ]"));
+        EXPECT_EQ(scene.getErrorDetail(), "");
+    }
+    std::remove(cut.c_str());
 }
 
 }  // namespace

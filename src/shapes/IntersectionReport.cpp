@@ -1,4 +1,4 @@
-#include "intersection/IntersectionReport.h"
+#include "shapes/IntersectionReport.h"
 
 #include <cmath>
 #include <fstream>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "intersection/IntersectionReport.h"
+#include "shapes/IntersectionReport.h"
 
 namespace {
 

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "scene/Scene.h"
+
+namespace {
+
+// Mesh files and scenes in the test's scratch folder; mesh paths in the scenes are absolute.
+class MeshScene : public ::testing::Test {
+protected:
+    std::string dir = ::testing::TempDir();
+    std::string tetra = dir + "mesh_objects_tetra.obj";
+    Scene scene;
+
+    void SetUp() override {
+        std::ofstream(tetra) << "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\nf 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\n";
+        std::ofstream(dir + "mesh_objects_bad.obj") << "v 0 0 0\nf 1 2 3\n";
+    }
+    bool load(const std::string& text) {
+        const std::string path = dir + "mesh_objects.sc";
+        std::ofstream(path) << text;
+        return scene.load(path);
+    }
+    static std::string root(const std::string& objects) {
+        return "mastersubgraph root [\n" + objects + "]\n";
+    }
+};
+
+TEST_F(MeshScene, ErrorsNameTheFileAndTheReadersReasonAtTheFileToken) {
+    struct Case {
+        std::string object;
+        std::string message;
+        int line, column;
+    } cases[] = {
+        {"trans [ object mesh [\n  file " + dir + "mesh_objects_none.obj ] ]",
+         "Error loading mesh: \"" + dir + "mesh_objects_none.obj\": \"cannot open the file\"", 3, 8},
+        {"trans [ object mesh [ file " + dir + "mesh_objects_bad.obj ] ]",
+         "Error loading mesh: \"" + dir +
+             "mesh_objects_bad.obj\": \"line 2: vertex index out of range or not a number\"",
+         2, 28},
+        {"trans [ object mesh [ file model.stl ] ]", "Invalid mesh extension: \".stl\"", 2, 28},
+        {"trans [ object mesh [ diffuse 1 0 0 ] ]", "Mesh object without a file", 2, 37},
+        {"trans [ object sphere [ file " + tetra + " ] ]", "Unrecognized token in object block: \"file\"", 2,
+         25},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(load(root(c.object))) << c.object;
+        EXPECT_EQ(scene.getErrorMessage(), c.message) << c.object;
+        EXPECT_EQ(scene.getErrorLine(), c.line) << c.object;
+        EXPECT_EQ(scene.getErrorColumn(), c.column) << c.object;
+    }
+}
+
+TEST_F(MeshScene, OneFileIsReadOnceHoweverOftenItIsPlaced) {
+    std::string text = "mastersubgraph four [\n";
+    for (int i = 0; i < 4; ++i)
+        text += "trans [ translate " + std::to_string(2 * i) + " 0 0 object mesh [ file " + tetra + " ] ]\n";
+    text += "]\n" + root(
+                        "trans [ subgraph four ]\ntrans [ translate 0 3 0 subgraph four ]\n"
+                        "trans [ object mesh [ diffuse 1 0 0 file " +
+                        tetra + " ] ]\n");
+    ASSERT_TRUE(load(text)) << scene.getErrorMessage();
+    EXPECT_EQ(scene.meshCount(), 1u);
+    const Subgraph* flat = scene.findSubgraph("root");
+    ASSERT_EQ(flat->size(), 9u);
+    for (std::size_t i = 1; i < flat->size(); ++i)
+        EXPECT_EQ(flat->node(i)->object->shape, flat->node(0)->object->shape);
+    // The mesh keeps the file's coordinates; its box, not the unit cube, bounds it in the world.
+    const BoundingBox box = flat->node(3)->worldBounds();
+    EXPECT_EQ(box.min, Point3(6, 0, 0));
+    EXPECT_EQ(box.max, Point3(7, 1, 1));
+    // A picking ray finds the copy it is aimed at, on the slanted face.
+    const SceneHit hit = flat->intersect(Point3(6.2, 0.2, 5), Vector3(0, 0, -1));
+    ASSERT_TRUE(hit.isHit());
+    EXPECT_EQ(hit.node, flat->node(3));
+    EXPECT_NEAR(hit.point.z, 0.6, 1e-12);
+}
+
+}  // namespace
