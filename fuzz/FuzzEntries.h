@@ -108,8 +108,8 @@ inline void meshInput(const std::uint8_t* data, std::size_t size) {
     for (std::uint32_t index : mesh.triangles)
         if (index >= vertices) std::abort();
     const MeshShape shape(std::move(mesh));
-    Point3 lo, hi;
-    shape.localBounds(lo, hi);
+    const BoundingBox box = shape.localBounds();
+    const Point3 lo = box.min, hi = box.max;
     const Point3 centre(lo.x / 2 + hi.x / 2, lo.y / 2 + hi.y / 2, lo.z / 2 + hi.z / 2);
     for (int k = 0; k < 16; ++k) {
         const Vector3 d(std::cos(k * 0.7), std::sin(k * 1.3), std::cos(k * 2.1) - 0.5);

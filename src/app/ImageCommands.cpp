@@ -5,6 +5,7 @@
 #include <FL/gl.h>
 
 #include "app/GLWindow.h"
+#include "ui/Dialogs.h"
 #include "image/ImageIO.h"
 #include "image/BmpWriter.h"
 
@@ -20,7 +21,7 @@ void GLWindow::openImage(const char* path) {
     std::string refusal;
     const RgbImage image = readImageFile(path, &refusal);
     if (image.empty()) {
-        fl_alert("%s", refusal.c_str());
+        alertMessage(refusal);
         return;
     }
     brushPanel.myBrush.loadImage(image);
@@ -28,7 +29,7 @@ void GLWindow::openImage(const char* path) {
 
 void GLWindow::screenshot(const char* path) {
     if (!shown()) {
-        fl_alert("Could not write the screen shot \"%s\".", path);
+        alertMessage(std::string("Could not write the screen shot \"") + path + "\".");
         return;
     }
     make_current();
@@ -49,5 +50,5 @@ void GLWindow::screenshot(const char* path) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, buffer.data());
     if (!writeBmpFile(path, buffer.data(), width, height))
-        fl_alert("Could not write the screen shot \"%s\".", path);
+        alertMessage(std::string("Could not write the screen shot \"") + path + "\".");
 }

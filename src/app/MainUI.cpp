@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include <FL/Fl.H>
-#include <FL/Fl_File_Chooser.H>
 #include <FL/Fl_Text_Buffer.H>
 
 #include "app/GLWindow.h"
+#include "ui/Dialogs.h"
 
 namespace {
 
@@ -14,9 +14,8 @@ MainUI* mainUIOf(Fl_Widget* menuBar) { return static_cast<MainUI*>(menuBar->pare
 
 void readImageCallback(Fl_Widget* widget, void*) {
     MainUI* ui = mainUIOf(widget);
-    const char* name = fl_file_chooser("Image name?", "*.{png,bmp,jpg}", ui->imageFileName.c_str(), 0);
-    if (name) {
-        const std::string chosen = name;  // the chooser's buffer may be reused
+    const std::string chosen = chooseFile("Image name?", "*.{png,bmp,jpg}", ui->imageFileName);
+    if (!chosen.empty()) {
         ui->glWindow->openImage(chosen.c_str());
         ui->imageFileName = chosen;
     }
@@ -25,9 +24,8 @@ void readImageCallback(Fl_Widget* widget, void*) {
 
 void screenshotCallback(Fl_Widget* widget, void*) {
     MainUI* ui = mainUIOf(widget);
-    const char* name = fl_file_chooser("Image name?", "*.bmp", ui->screenshotFileName.c_str(), 0);
-    if (name) {
-        const std::string chosen = name;
+    const std::string chosen = chooseFile("Image name?", "*.bmp", ui->screenshotFileName);
+    if (!chosen.empty()) {
         ui->glWindow->screenshot(chosen.c_str());
         ui->screenshotFileName = chosen;
     }

@@ -7,6 +7,7 @@
 #include "cli/Tiles.h"
 #include "image/ImageWriter.h"
 #include "rendering/RenderType.h"
+#include "rendering/TracingConstants.h"
 #include "rendering/TraceAccel.h"
 
 struct BatchOptions {
@@ -16,10 +17,10 @@ struct BatchOptions {
     RenderType type = RenderType::ray;
     int width = 256;
     int height = 256;
-    int threads = 0;            // 0: one per core
-    int samples = 128;          // path tracer samples at the primary hit
-    int maxDepth = 16;          // physical path tracer's scattering events
-    bool linearOutput = false;  // -o NAME.pfm: linear floats
+    int threads = 0;                   // 0: one per core
+    int samples = defaultPathSamples;  // path tracer samples at the primary hit
+    int maxDepth = 16;                 // physical path tracer's scattering events
+    bool linearOutput = false;         // -o NAME.pfm: linear floats
     std::uint64_t seed = 1;
     // Several scenes: scenePath is the first. With -o DIR/ each scene is
     // written below DIR (see folderOutputPaths).

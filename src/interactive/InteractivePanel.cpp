@@ -1,7 +1,7 @@
 #include "interactive/InteractivePanel.h"
 
 #include "ui/Redraw.h"
-#include "scenemodes/SceneFileChooser.h"
+#include "scenemodes/SceneFileControls.h"
 #include "scenemodes/SceneTips.h"
 
 namespace {
@@ -26,17 +26,12 @@ InteractivePanel::InteractivePanel() {
     ui.panel = this;
 }
 
-InteractivePanel::~InteractivePanel() {
-    releaseReloadControls(this);
-    delete window;
-}
+InteractivePanel::~InteractivePanel() { delete window; }
 
 void InteractivePanel::buildWindow() {
     window = new Fl_Double_Window(315, 215, "Interactive UI");
     window->user_data(this);
-    Fl_Button* load = new Fl_Button(5, 5, 100, 25, "Load scene");
-    load->callback(loadSceneCallback<InteractivePanel>);
-    load->tooltip(scene_tips::load);
+    files.addLoadButton(5, 5, scene_tips::load);
     lightingButton = checkButton(115, 5, 85, "Lighting", true, redrawCallback);
     lightingButton->tooltip("Redraws the canvas; this mode always draws with the scene's lights");
     interactiveButton = checkButton(210, 5, 95, "Interactive", true, redrawCallback);
@@ -55,7 +50,7 @@ void InteractivePanel::buildWindow() {
     followButton->shortcut(FL_CTRL + 'w');
     followButton->tooltip(
         "Apply the widget's drags to the picked object (Ctrl+W); unchecked, only the widget moves");
-    addReloadControls(this, 5, 30);
+    files.addReloadControls(5, 30);
     window->end();
     window->resizable(window);
 }

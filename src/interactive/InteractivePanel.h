@@ -7,7 +7,7 @@
 #include <FL/Fl_Double_Window.H>
 
 #include "interactive/InteractiveUI.h"
-#include "scene/SceneReload.h"
+#include "scenemodes/SceneFileControls.h"
 #include "ui/StatusOutput.h"
 
 // The "Interactive UI" control window and the mode it drives.
@@ -28,12 +28,10 @@ public:
     Fl_Check_Button* helpButton = nullptr;
     Fl_Check_Button* widgetButton = nullptr;
     Fl_Check_Button* followButton = nullptr;
-    Fl_Button* reloadButton = nullptr;
-    Fl_Check_Button* autoReloadButton = nullptr;
     InteractiveUI ui;
     std::string sceneFileName;
-    // The file loaded last, for Reload and Auto reload.
-    SceneReload reload;
+    // Load scene, Reload, Auto reload.
+    SceneFileControls files{ui.scene, sceneFileName, [this](const std::string& name) { ui.loadScene(name); }};
 
 private:
     void buildWindow();

@@ -5,7 +5,7 @@
 
 #include "ui/Redraw.h"
 #include "interactive/InteractivePanel.h"
-#include "scene/SceneLoadStatus.h"
+#include "scenemodes/SceneFileControls.h"
 #include "gldraw/SceneDraw.h"
 #include "ui/Keyboard.h"
 #include "gldraw/IBarDraw.h"
@@ -30,7 +30,7 @@ Fl_Color InteractiveUI::textColor() { return scene.getBackground().r > 0.5f ? FL
 void InteractiveUI::loadScene(const std::string& fileName) {
     selection.forget();
     scene.load(fileName);
-    panel->statusOutput->value(sceneLoadStatus(scene, fileName).c_str());
+    showLoadStatus(*panel->statusOutput, scene, fileName);
     requestRedraw();
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "shapes/ShapeCatalogue.h"
 #include "ui/Redraw.h"
 
 namespace {
@@ -66,7 +67,7 @@ void IntersectionPanel::build() {
     objectType = new Fl_Choice(5, 25, 145, 30, "Object type");
     objectType->align(FL_ALIGN_TOP_LEFT);
     objectType->down_box(FL_BORDER_BOX);
-    for (const char* item : {"Sphere", "Cone", "Cylinder", "Cube"}) objectType->add(item, 0, setTypeCallback);
+    for (const ShapeKind* kind : intersectionShapes()) objectType->add(kind->label, 0, setTypeCallback);
     objectType->value(0);
     objectType->tooltip("The shape the ray is cast at");
 

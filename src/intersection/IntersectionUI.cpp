@@ -1,20 +1,19 @@
 #include "intersection/IntersectionUI.h"
 
 #include <cmath>
+#include <string>
 
 #include <FL/fl_ask.H>
 #include <FL/gl.h>
 #include <GL/glu.h>
 
 #include "math/Constants.h"
+#include "ui/Dialogs.h"
 #include "ui/GroundGrid.h"
 #include "intersection/IntersectionPanel.h"
 #include "shapes/IntersectionReport.h"
-#include "shapes/Cone.h"
-#include "shapes/Cube.h"
-#include "shapes/Cylinder.h"
+#include "shapes/ShapeCatalogue.h"
 #include "shapes/ShapeRequest.h"
-#include "shapes/Sphere.h"
 #include "gldraw/ShapeDraw.h"
 
 namespace {
@@ -34,22 +33,10 @@ int IntersectionUI::handle(int) { return 0; }
 
 void IntersectionUI::setShapeType(int index) {
     shape.reset();
-    switch (index) {
-        case 0:
-            shape = std::make_unique<Sphere>(5);
-            break;
-        case 1:
-            shape = std::make_unique<Cone>(20, 1);
-            break;
-        case 2:
-            shape = std::make_unique<Cylinder>(20, 1);
-            break;
-        case 3:
-            shape = std::make_unique<Cube>(1);
-            break;
-        default:
-            break;
-    }
+    const std::vector<const ShapeKind*> kinds = intersectionShapes();
+    if (index < 0 || index >= static_cast<int>(kinds.size())) return;
+    const ShapeKind& kind = *kinds[index];
+    shape = kind.make(kind.intersectionSize.first, kind.intersectionSize.second);
 }
 
 void IntersectionUI::currentRay(Point3& start, Vector3& direction, Point3* end) const {
@@ -179,6 +166,6 @@ void IntersectionUI::writeTest() {
     }
     if (!writeIntersectionReportFile(reportPath, seed)) {
         fl_message_title("Write test");
-        fl_alert("Could not write the test file \"%s\".", reportPath);
+        alertMessage(std::string("Could not write the test file \"") + reportPath + "\".");
     }
 }

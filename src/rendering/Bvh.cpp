@@ -7,6 +7,7 @@
 #include <immintrin.h>
 #endif
 
+#include "rendering/TracingConstants.h"
 #include "scene/SceneGraph.h"
 #include "shapes/Shape.h"
 
@@ -561,7 +562,7 @@ SceneHit Bvh::intersect(const Point3& origin, const Vector3& direction) const {
     auto consider = [&](const Object& object) {
         double t;
         int piece;
-        if (!candidate(object, ray, t, piece) || !(t > 1e-5)) return false;
+        if (!candidate(object, ray, t, piece) || !(t > hitEpsilon)) return false;
         if (t < bestT || (t == bestT && winner && object.order < winner->order)) {
             winner = &object;
             bestT = t;
@@ -606,7 +607,7 @@ bool Bvh::occluded(const Point3& origin, const Vector3& direction, double maxT) 
         Point3 o;
         Vector3 d;
         toObject(object, ray.origin, ray.direction, o, d);
-        blocked = object.shape->anyHit(o, d, 1e-5, maxT);
+        blocked = object.shape->anyHit(o, d, hitEpsilon, maxT);
         return blocked;
     };
 #if defined(__SSE2__)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "rendering/TracingConstants.h"
 #include "scene/SceneGraph.h"
 #include "shapes/Shape.h"
 #include "scene/SceneHit.h"
@@ -138,7 +139,7 @@ SceneHit Grid::intersect(const Point3& o, const Vector3& d) const {
     if (!(t0 < t1)) return best;
     double dt[3];
     for (int a = 0; a < 3; ++a) dt[a] = (t1a[a] - t0a[a]) / n[a];
-    if (t0 < 1e-5) t0 = 1e-5;
+    if (t0 < hitEpsilon) t0 = hitEpsilon;
 
     const Point3 p = o + d * t0;
     int i[3], step[3], stop[3];

@@ -5,7 +5,7 @@
 
 #include "math/Point3.h"
 #include "math/Vector3.h"
-#include "scene/BoundingBox.h"
+#include "shapes/BoundingBox.h"
 
 class TransNode;
 class Subgraph;

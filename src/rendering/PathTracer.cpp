@@ -3,6 +3,7 @@
 #include "math/Constants.h"
 #include "math/Matrix3.h"
 #include "rendering/Tracing.h"
+#include "rendering/TracingConstants.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -40,7 +41,7 @@ void addHitSample(const TracedScene& traced, const Vector3& d, int depth, Random
                   const Vector3& n, const Matrix3& frame, Color3& sum) {
     const SceneObject& m = *h.node->object;
     const Point3 P = h.point;
-    const Point3 Pplus = P + n * 0.01;
+    const Point3 Pplus = P + n * rayOffset;
     const Color3 T = m.textureColor(h.u, h.v);
     const float pd = T.average();
     const float ps = m.specular.average();
@@ -77,7 +78,7 @@ void addHitSample(const TracedScene& traced, const Vector3& d, int depth, Random
         // From inside (against the normal) the ray leaves into the air.
         const bool inside = cosine < 0;
         const double eta = inside ? m.ior : 1 / m.ior;
-        const Point3 start = inside ? Pplus : P - n * 0.01;
+        const Point3 start = inside ? Pplus : P - n * rayOffset;
         const double k = 1 - eta * eta * (1 - cosine * cosine);
         if (k < 0) return;  // total internal reflection: this sample adds nothing
         const double a = cosine >= 0 ? eta * cosine - std::sqrt(k) : eta * cosine + std::sqrt(k);

@@ -2,6 +2,7 @@
 
 #include "math/Constants.h"
 #include "rendering/Tracing.h"
+#include "rendering/TracingConstants.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -42,7 +43,7 @@ Color3 shadeRay(const TracedScene& traced, const Point3& o, const Vector3& d, in
     const Vector3 N = h.normal.normalised();
     const Vector3 V = (-d).normalised();
     const double cosV = V.dot(N);
-    const Point3 Pplus = P + N * 0.01;
+    const Point3 Pplus = P + N * rayOffset;
 
     Color3 c = m.ambient;
     for (const Light& light : scene.getLights()) {
@@ -95,7 +96,7 @@ Color3 shadeRay(const TracedScene& traced, const Point3& o, const Vector3& d, in
             // From inside (against the normal) the ray leaves into the air.
             const bool inside = cosV < 0;
             const double eta = inside ? m.ior : 1 / m.ior;
-            const Point3 start = inside ? Pplus : P - N * 0.01;
+            const Point3 start = inside ? Pplus : P - N * rayOffset;
             const double k = 1 - eta * eta * (1 - cosV * cosV);
             if (k >= 0) {
                 const double a = cosV >= 0 ? eta * cosV - std::sqrt(k) : eta * cosV + std::sqrt(k);

@@ -5,13 +5,12 @@
 
 namespace {
 
-void trace(Scene& scene, RenderType type, int width, int height, unsigned char* buffer,
-           const std::function<void(double)>& progress) {
+void trace(Scene& scene, RenderType type, int width, int height, unsigned char* buffer) {
     RenderJob job;
     job.type = type;
     job.width = width;
     job.height = height;
-    renderRows(scene, job, buffer, progress);
+    renderRows(scene, job, buffer);
 }
 
 }  // namespace
@@ -20,17 +19,9 @@ void render(Scene& scene, RenderType type, int width, int height, unsigned char*
             const std::function<void(double)>& progress) {
     if (scene.isLoaded() && width > 0 && height > 0 && buffer) {
         if (progress) progress(0);
-        if (type != RenderType::scanline) trace(scene, type, width, height, buffer, {});
+        if (type != RenderType::scanline) trace(scene, type, width, height, buffer);
     }
     if (progress) progress(1);
-}
-
-void rayTrace(Scene& scene, int width, int height, unsigned char* buffer) {
-    trace(scene, RenderType::ray, width, height, buffer, {});
-}
-
-void pathTrace(Scene& scene, int width, int height, unsigned char* buffer) {
-    trace(scene, RenderType::path, width, height, buffer, {});
 }
 
 bool sceneEmitsLight(const Scene& scene) {

@@ -16,8 +16,6 @@ class Scene;
 // as it is.
 void render(Scene& scene, RenderType type, int width, int height, unsigned char* buffer,
             const std::function<void(double)>& progress = {});
-void rayTrace(Scene& scene, int width, int height, unsigned char* buffer);
-void pathTrace(Scene& scene, int width, int height, unsigned char* buffer);
 
 // Whether any object of the scene emits (a positive average emit colour): the
 // path tracer's only light, as it leaves lamps out. Without one its picture is black.

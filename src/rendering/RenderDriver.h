@@ -14,6 +14,7 @@
 #include "rendering/RenderType.h"
 #include "scene/Color3.h"
 #include "rendering/TraceAccel.h"
+#include "rendering/TracingConstants.h"
 
 class Scene;
 class TracedScene;
@@ -36,7 +37,7 @@ struct RenderJob {
     // Sampled types (the path tracer): samples per pixel, for the path tracer
     // those at the primary hit. The seed from which every pixel's own random
     // stream is derived (also the ray tracer's jitter with aa above 1).
-    int samples = 128;
+    int samples = defaultPathSamples;
     std::uint64_t seed = 1;
     // Physical path tracer: scattering events after the camera's hit, at most.
     int maxDepth = 16;

@@ -5,6 +5,7 @@
 #include "math/Matrix4.h"
 #include "math/Point3.h"
 #include "math/Vector3.h"
+#include "rendering/TracingConstants.h"
 #include "rendering/Bvh.h"
 #include "rendering/Grid.h"
 #include "rendering/Random15.h"
@@ -69,7 +70,7 @@ Color3 shadeRay(const TracedScene& traced, const Point3& origin, const Vector3& 
 // The path tracer's estimate along one ray, drawing from random. The primary
 // hit (depth 0) is sampled primarySamples times, deeper hits once.
 Color3 samplePath(const TracedScene& traced, const Point3& origin, const Vector3& direction, int depth,
-                  Random15& random, int primarySamples = 128);
+                  Random15& random, int primarySamples = defaultPathSamples);
 // Samples [first, last) of the primary hit of the ray (origin, direction),
 // added to sum in order and drawing from random: a pixel's primary samples
 // taken in several calls draw and add exactly as one samplePath call does,

@@ -2,11 +2,8 @@
 
 #include <string>
 
-#include <FL/Fl_File_Chooser.H>
-#include <FL/fl_ask.H>
-
+#include "ui/Dialogs.h"
 #include "ui/Redraw.h"
-#include "scenemodes/SceneFileChooser.h"
 
 namespace {
 
@@ -26,14 +23,14 @@ void saveCallback(Fl_Widget* widget, void*) {
     RenderingPanel* panel = panelOf(widget);
     const std::string refusal = panel->ui.saveRefusal();
     if (!refusal.empty()) {
-        fl_alert("%s", refusal.c_str());
+        alertMessage(refusal);
         return;
     }
-    const char* name = fl_file_chooser("Image name?", "*.{png,bmp,ppm}", panel->imageFileName.c_str(), 0);
-    if (!name) return;
-    panel->imageFileName = name;  // the chooser's buffer may be reused
+    const std::string name = chooseFile("Image name?", "*.{png,bmp,ppm}", panel->imageFileName);
+    if (name.empty()) return;
+    panel->imageFileName = name;
     std::string message;
-    if (!panel->ui.saveImage(panel->imageFileName, message)) fl_alert("%s", message.c_str());
+    if (!panel->ui.saveImage(panel->imageFileName, message)) alertMessage(message);
 }
 
 void renderTypeCallback(Fl_Widget*, void*) { requestRedraw(); }
@@ -41,14 +38,6 @@ void renderTypeCallback(Fl_Widget*, void*) { requestRedraw(); }
 // The canvas shows an image only while Width and Height match its size, so a
 // new size shows or hides it at once.
 void sizeCallback(Fl_Widget*, void*) { requestRedraw(); }
-
-Fl_Menu_Item renderTypeItems[] = {
-    {"Scanline", 0, renderTypeCallback, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
-    {"Ray trace", 0, renderTypeCallback, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
-    {"Path trace", 0, renderTypeCallback, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
-    {"Physical path trace", 0, renderTypeCallback, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
-    {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
-};
 
 Fl_Menu_Item antiAliasingItems[] = {
     {"1", 0, nullptr, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
@@ -64,20 +53,17 @@ RenderingPanel::RenderingPanel() {
     window = new Fl_Double_Window(310, 310, "Rendering UI");
     window->user_data(this);
 
-    Fl_Button* load = new Fl_Button(5, 5, 100, 25, "Load scene");
-    load->callback(loadSceneCallback<RenderingPanel>);
-    load->tooltip("Choose a scene file (.sc) and load it");
+    files.addLoadButton(5, 5, "Choose a scene file (.sc) and load it");
 
     // Several wrapped lines: file names are long and a failed load's message follows a line break.
-    status = new Fl_Output(5, 105, 300, 75, "Status");
-    status->type(FL_MULTILINE_OUTPUT);
-    status->wrap(1);
-    status->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
+    status = new StatusOutput(5, 105, 300, 75, "Status");
+    status->tooltip("What the last load or render did; click it, then Ctrl+A and Ctrl+C to copy the text");
 
     renderType = new Fl_Choice(140, 25, 135, 25, "Render Type");
     renderType->down_box(FL_BORDER_BOX);
     renderType->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
-    renderType->menu(renderTypeItems);
+    for (const char* label : renderTypeLabels) renderType->add(label, 0, renderTypeCallback);
+    renderType->value(0);
     renderType->tooltip(
         "Scanline: OpenGL with the scene's lights; Ray trace: shadows, mirrors and glass; "
         "Path trace: light from emitting objects only; "
@@ -125,7 +111,7 @@ RenderingPanel::RenderingPanel() {
     start->callback(startCallback);
     start->tooltip("Render the loaded scene with the chosen type and size; press again to stop");
 
-    addReloadControls(this, 5, 62);
+    files.addReloadControls(5, 62);
 
     save = new Fl_Button(205, 62, 100, 25, "Save image");
     save->callback(saveCallback);
@@ -137,7 +123,4 @@ RenderingPanel::RenderingPanel() {
     ui.panel = this;
 }
 
-RenderingPanel::~RenderingPanel() {
-    releaseReloadControls(this);
-    delete window;
-}
+RenderingPanel::~RenderingPanel() { delete window; }

@@ -13,7 +13,8 @@
 #include <FL/Fl_Value_Output.H>
 
 #include "renderingmode/RenderingUI.h"
-#include "scene/SceneReload.h"
+#include "scenemodes/SceneFileControls.h"
+#include "ui/StatusOutput.h"
 
 // The "Rendering UI" control window and the Rendering mode it drives.
 class RenderingPanel {
@@ -26,7 +27,7 @@ public:
     UIInterface* mode() { return &ui; }
 
     Fl_Double_Window* window = nullptr;
-    Fl_Output* status = nullptr;
+    StatusOutput* status = nullptr;
     Fl_Choice* renderType = nullptr;
     Fl_Value_Input* width = nullptr;
     Fl_Value_Input* height = nullptr;
@@ -34,14 +35,13 @@ public:
     Fl_Value_Output* time = nullptr;
     Fl_Button* start = nullptr;
     Fl_Button* save = nullptr;
-    Fl_Button* reloadButton = nullptr;
-    Fl_Check_Button* autoReloadButton = nullptr;
     Fl_Input* samples = nullptr;
     Fl_Choice* antiAliasing = nullptr;
     Fl_Check_Button* renderOnReload = nullptr;
     RenderingUI ui;
     std::string sceneFileName = "../data/scenes/quillon.sc";
     std::string imageFileName = "../data/render.png";
-    // The file loaded last, for Reload and Auto reload.
-    SceneReload reload;
+    // Load scene, Reload, Auto reload; no load while a render runs.
+    SceneFileControls files{ui.scene, sceneFileName, [this](const std::string& name) { ui.loadScene(name); },
+                            [this] { return ui.loadRefused(); }};
 };

@@ -10,10 +10,12 @@
 #include <FL/Fl_Gl_Window.H>
 #include <FL/gl.h>
 
+#include "scenemodes/SceneFileControls.h"
 #include "ui/Redraw.h"
 #include "image/ImageWriter.h"
 #include "rendering/Render.h"
 #include "rendering/RenderType.h"
+#include "rendering/TracingConstants.h"
 #include "renderingmode/RenderingPanel.h"
 #include "scene/SceneLoadStatus.h"
 #include "gldraw/ScanlineRenderer.h"
@@ -72,35 +74,33 @@ void RenderingUI::resize(int width, int height) {
 
 int RenderingUI::handle(int) { return 0; }
 
-std::vector<unsigned char>* RenderingUI::imageFor(int type) {
-    switch (typeAt(type)) {
-        case RenderType::scanline:
-            return &scanlineImage;
-        case RenderType::ray:
-            return &rayTraceImage;
-        case RenderType::path:
-            return &pathTraceImage;
-        case RenderType::physical:
-            return &physicalImage;
-        default:
-            return nullptr;
-    }
+RenderingUI::Result* RenderingUI::resultFor(int choice) {
+    if (choice < 0 || choice >= renderTypeCount) return nullptr;
+    return &results[choice];
 }
 
-const std::vector<unsigned char>* RenderingUI::imageFor(int type) const {
-    return const_cast<RenderingUI*>(this)->imageFor(type);
+const RenderingUI::Result* RenderingUI::resultFor(int choice) const {
+    return const_cast<RenderingUI*>(this)->resultFor(choice);
+}
+
+std::vector<unsigned char>* RenderingUI::imageFor(int choice) {
+    Result* result = resultFor(choice);
+    return result ? &result->image : nullptr;
+}
+
+const std::vector<unsigned char>* RenderingUI::imageFor(int choice) const {
+    return const_cast<RenderingUI*>(this)->imageFor(choice);
 }
 
 void RenderingUI::draw() {
     // The inverted background keeps the image's edge visible against the canvas.
     const Color3 bg = scene.getBackground();
     setup2DDrawing(1 - bg.r, 1 - bg.g, 1 - bg.b, canvasWidth, canvasHeight);
-    const int type = panel ? panel->renderType->value() : -1;
-    const std::vector<unsigned char>* image = imageFor(type);
+    const Result* result = resultFor(panel ? panel->renderType->value() : -1);
+    const std::vector<unsigned char>* image = result ? &result->image : nullptr;
     int w = 0, h = 0;
-    if (image && usableSide(panel->width->value(), w) && usableSide(panel->height->value(), h) &&
-        imageWidths[type] == w && imageHeights[type] == h &&
-        image->size() == static_cast<size_t>(w) * h * 3) {
+    if (result && usableSide(panel->width->value(), w) && usableSide(panel->height->value(), h) &&
+        result->width == w && result->height == h && image->size() == static_cast<size_t>(w) * h * 3) {
         // Larger than the canvas: scaled down to fit, the aspect kept.
         const float scale = std::min({1.0f, static_cast<float>(canvasWidth) / static_cast<float>(w),
                                       static_cast<float>(canvasHeight) / static_cast<float>(h)});
@@ -124,7 +124,7 @@ void RenderingUI::loadScene(const std::string& fileName) {
         return;
     }
     scene.load(fileName);
-    panel->status->value(sceneLoadStatus(scene, fileName).c_str());
+    showLoadStatus(*panel->status, scene, fileName);
     const bool reloaded = fileName == loadedFile;
     loadedFile = fileName;
     // Rendered once the reload has finished with the scene (it may still set the camera).
@@ -167,20 +167,16 @@ void RenderingUI::startRendering() {
         panel->start->value(0);
         return;
     }
-    int width = 0, height = 0;
-    const int type = panel->renderType->value();
-    if (!usableSide(panel->width->value(), width) || !usableSide(panel->height->value(), height)) {
-        const std::string text =
-            "Can't render: width and height must be from 2 to " + std::to_string(maxImageSide) + " pixels\n";
-        panel->status->value(text.c_str());
+    Settings settings;
+    Result* result = readSettings(settings) ? resultFor(settings.choice) : nullptr;
+    if (!result) {
         panel->start->value(0);
         return;
     }
-    std::vector<unsigned char>* image = imageFor(type);
-    if (!image) {
-        panel->start->value(0);
-        return;
-    }
+    const int type = settings.choice;
+    const int width = settings.width;
+    const int height = settings.height;
+    std::vector<unsigned char>* image = &result->image;
     const bool sampled = pixelSamplerFor(typeAt(type)) != nullptr;
     int samples = 0;
     if (sampled && !parseSamples(panel->samples->value(), samples)) {
@@ -206,8 +202,8 @@ void RenderingUI::startRendering() {
         panel->start->value(0);
         return;
     }
-    imageWidths[type] = width;
-    imageHeights[type] = height;
+    result->width = width;
+    result->height = height;
     renderingType = type;
     if (samplesPaths(typeAt(type))) lastSeed = nextSeed++;
     if (sampled) lastSamples = samples;
@@ -253,6 +249,18 @@ void RenderingUI::startRendering() {
     requestRedraw();
 }
 
+bool RenderingUI::readSettings(Settings& settings) {
+    settings.choice = panel->renderType->value();
+    if (!usableSide(panel->width->value(), settings.width) ||
+        !usableSide(panel->height->value(), settings.height)) {
+        const std::string text =
+            "Can't render: width and height must be from 2 to " + std::to_string(maxImageSide) + " pixels\n";
+        panel->status->value(text.c_str());
+        return false;
+    }
+    return true;
+}
+
 void RenderingUI::stopRendering() {
     if (!isRendering) return;
     driver.stop();
@@ -271,7 +279,7 @@ void RenderingUI::copyFinishedRows() {
         shownSamples = reached;
         return;
     }
-    const size_t rowBytes = static_cast<size_t>(imageWidths[renderingType]) * 3;
+    const size_t rowBytes = static_cast<size_t>(resultFor(renderingType)->width) * 3;
     for (size_t y = 0; y < rowCopied.size(); ++y) {
         if (rowCopied[y] || !driver.rowDone(static_cast<int>(y))) continue;
         std::memcpy(image->data() + y * rowBytes, traceRows.data() + y * rowBytes, rowBytes);
@@ -325,8 +333,8 @@ void RenderingUI::renderTimer(void* data) {
         panel->progress->value(static_cast<float>(ui->driver.progress()));
         panel->progress->redraw();
         // A live preview: a saved change stops the render, and Auto reload then loads and renders it.
-        if (panel->renderOnReload->value() && panel->autoReloadButton->value() &&
-            panel->reload.fileChanged() && !ui->driver.stopping())
+        if (panel->renderOnReload->value() && panel->files.autoReloadButton->value() &&
+            panel->files.reload.fileChanged() && !ui->driver.stopping())
             ui->stopRendering();
         Fl::repeat_timeout(0.05, renderTimer, data);
     }
@@ -349,9 +357,9 @@ bool RenderingUI::saveImage(const std::string& fileName, std::string& message) {
         message = "Can't save \"" + fileName + "\": the name must end in .png, .bmp or .ppm";
         return false;
     }
-    const int type = panel->renderType->value();
+    const Result& result = *resultFor(panel->renderType->value());
     std::string reason;
-    if (!writeImage(fileName, format, imageWidths[type], imageHeights[type], *imageFor(type), reason)) {
+    if (!writeImage(fileName, format, result.width, result.height, result.image, reason)) {
         message = "Can't save the image: " + reason;
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,17 +36,28 @@ public:
     // the name's extension. False with a message for the user when refused or failed.
     bool saveImage(const std::string& fileName, std::string& message);
 
-    // The buffer that belongs to a render type, or null for another value.
-    std::vector<unsigned char>* imageFor(int type);
-    const std::vector<unsigned char>* imageFor(int type) const;
+    // What one render type made last, as rendered.
+    struct Result {
+        std::vector<unsigned char> image;
+        int width = 0;
+        int height = 0;
+    };
+    // The result that belongs to a Render Type choice, or null for another value.
+    Result* resultFor(int choice);
+    const Result* resultFor(int choice) const;
+    // Its image alone.
+    std::vector<unsigned char>* imageFor(int choice);
+    const std::vector<unsigned char>* imageFor(int choice) const;
 
     RenderingPanel* panel = nullptr;
     int startTicks = 0;
     bool isRendering = false;
-    std::vector<unsigned char> scanlineImage, rayTraceImage, pathTraceImage, physicalImage;
-    // Each type's image size, as rendered.
-    int imageWidths[4] = {0, 0, 0, 0};
-    int imageHeights[4] = {0, 0, 0, 0};
+    // One result per RenderType, in its order.
+    std::array<Result, renderTypeCount> results;
+    std::vector<unsigned char>& scanlineImage = results[static_cast<int>(RenderType::scanline)].image;
+    std::vector<unsigned char>& rayTraceImage = results[static_cast<int>(RenderType::ray)].image;
+    std::vector<unsigned char>& pathTraceImage = results[static_cast<int>(RenderType::path)].image;
+    std::vector<unsigned char>& physicalImage = results[static_cast<int>(RenderType::physical)].image;
     Scene scene;
     // Path traces draw each pixel's samples from a stream derived from a seed;
     // every new path trace takes the next one, so two renders differ.
@@ -64,6 +76,14 @@ public:
     static constexpr int maxSamples = 1 << 20;
 
 private:
+    // The panel's settings, read once when a render starts.
+    struct Settings {
+        int choice = -1;
+        int width = 0;
+        int height = 0;
+    };
+    // False with the reason in Status when the sizes are unusable.
+    bool readSettings(Settings& settings);
     static void renderAfterReload(void* data);
     void copyFinishedRows();
     void endRendering();
@@ -73,7 +93,7 @@ private:
 
     int canvasWidth = 800;
     int canvasHeight = 600;
-    int renderingType = -1;
+    int renderingType = -1;  // the choice of the render running or last run
     // The tracers write here; finished rows are copied to the shown image, so
     // the canvas never reads a row a worker is still writing.
     std::vector<unsigned char> traceRows;

@@ -1,8 +1,18 @@
 #include "scene/Scene.h"
 
-Scene::Scene()
-    : subgraphs(std::make_unique<SubgraphTable>()), cube(1), cylinder(32, 1), cone(32, 1), sphere(3) {
+Scene::Scene() : subgraphs(std::make_unique<SubgraphTable>()), sharedShapes(shapeCatalogue().size()) {
     reset();
+}
+
+const Shape* Scene::sharedShape(const ShapeKind& kind) {
+    std::unique_ptr<Shape>& shape = sharedShapes[&kind - shapeCatalogue().data()];
+    if (!shape) shape = kind.make(kind.inScene.first, kind.inScene.second);
+    return shape.get();
+}
+
+bool Scene::hasCow() const {
+    const ShapeKind* cow = shapeForKeyword("cow");
+    return cow && sharedShapes[cow - shapeCatalogue().data()] != nullptr;
 }
 
 Scene::~Scene() = default;

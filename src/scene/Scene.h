@@ -15,12 +15,8 @@
 #include "scene/SceneGraph.h"
 #include "scene/SceneHit.h"
 #include "scene/SceneObject.h"
-#include "shapes/Cone.h"
-#include "shapes/Cow.h"
-#include "shapes/Cube.h"
-#include "shapes/Cylinder.h"
 #include "shapes/MeshShape.h"
-#include "shapes/Sphere.h"
+#include "shapes/ShapeCatalogue.h"
 
 class SceneParser;
 
@@ -64,9 +60,12 @@ public:
     const std::vector<Light>& getLights() const { return lights; }
     // Texture images loaded since the last reset, in load order.
     std::size_t textureCount() const { return textures.size(); }
+    bool hasCow() const;
+    // The instance every object of that kind shares, built at its first use and then kept for
+    // good (across loads).
+    const Shape* sharedShape(const ShapeKind& kind);
     // Mesh files read since the last reset: one shape per file, however many objects place it.
     std::size_t meshCount() const { return meshes.size(); }
-    bool hasCow() const { return cow != nullptr; }
     void setImageSize(int width, int height) { camera.setWidthHeight(width, height); }
 
     Subgraph* findSubgraph(const std::string& name) const;
@@ -84,13 +83,8 @@ private:
     Color3 globalAmbient;
     std::vector<Light> lights;
     std::unique_ptr<SubgraphTable> subgraphs;
-    // Shared by every object of that type, built once with the scene.
-    Cube cube;
-    Cylinder cylinder;
-    Cone cone;
-    Sphere sphere;
-    // Created by the first scene that asks for a cow, then kept for good.
-    std::unique_ptr<Cow> cow;
+    // Indexed like shapeCatalogue(); null until first used.
+    std::vector<std::unique_ptr<Shape>> sharedShapes;
     std::vector<std::unique_ptr<RgbImage>> textures;
     std::vector<std::unique_ptr<MeshShape>> meshes;
     std::unordered_map<std::string, const MeshShape*> meshByFile;

@@ -30,10 +30,11 @@ void TransNode::flatten(const Matrix4& P, Subgraph& target) const {
 
 BoundingBox TransNode::worldBounds() const {
     BoundingBox box;
-    Point3 lo(-0.5, -0.5, -0.5), hi(0.5, 0.5, 0.5);
-    if (object && object->shape) object->shape->localBounds(lo, hi);
+    if (!object || !object->shape) return box;
+    const BoundingBox local = object->shape->localBounds();
     for (int corner = 0; corner < 8; ++corner) {
-        const Point3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
+        const Point3 p((corner & 1) ? local.max[0] : local.min[0], (corner & 2) ? local.max[1] : local.min[1],
+                       (corner & 4) ? local.max[2] : local.min[2]);
         box.extend(transform.matrix() * p);
     }
     return box;

@@ -10,7 +10,7 @@
 #include "math/Point3.h"
 #include "math/Transform.h"
 #include "math/Vector3.h"
-#include "scene/BoundingBox.h"
+#include "shapes/BoundingBox.h"
 #include "scene/SceneHit.h"
 #include "scene/SceneObject.h"
 

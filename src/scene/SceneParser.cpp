@@ -330,24 +330,15 @@ std::unique_ptr<TransNode> SceneParser::parseTrans() {
 std::unique_ptr<SceneObject> SceneParser::parseObject() {
     reader_.next();
     const std::string type = reader_.token();
-    const Shape* shape = nullptr;
-    if (type == "cube") {
-        shape = &scene_.cube;
-    } else if (type == "cylinder") {
-        shape = &scene_.cylinder;
-    } else if (type == "cone") {
-        shape = &scene_.cone;
-    } else if (type == "sphere") {
-        shape = &scene_.sphere;
-    } else if (type == "cow") {
-        if (!scene_.cow) scene_.cow = std::make_unique<Cow>();
-        shape = scene_.cow.get();
-    } else if (type != "mesh") {
+    // The catalogue names every built shape; a mesh is the one kind read from a file, its shape
+    // given by the block's file line.
+    const bool mesh = type == "mesh";
+    const ShapeKind* kind = mesh ? nullptr : shapeForKeyword(type);
+    if (!mesh && !kind) {
         fail("Unrecognized object type: " + quoted(type));
         return nullptr;
     }
-    const bool mesh = type == "mesh";
-    auto object = std::make_unique<SceneObject>(shape);
+    auto object = std::make_unique<SceneObject>(kind ? scene_.sharedShape(*kind) : nullptr);
     for (;;) {
         const Keyword k = nextKeyword();
         if (k == Keyword::End) {

@@ -1,7 +1,7 @@
 #include "sceneview/SceneviewPanel.h"
 
 #include "ui/Redraw.h"
-#include "scenemodes/SceneFileChooser.h"
+#include "scenemodes/SceneFileControls.h"
 #include "scenemodes/SceneTips.h"
 
 namespace {
@@ -25,17 +25,12 @@ SceneviewPanel::SceneviewPanel() {
     ui.panel = this;
 }
 
-SceneviewPanel::~SceneviewPanel() {
-    releaseReloadControls(this);
-    delete window;
-}
+SceneviewPanel::~SceneviewPanel() { delete window; }
 
 void SceneviewPanel::buildWindow() {
     window = new Fl_Double_Window(310, 190, "Sceneview UI");
     window->user_data(this);
-    Fl_Button* load = new Fl_Button(5, 5, 100, 25, "Load scene");
-    load->callback(loadSceneCallback<SceneviewPanel>);
-    load->tooltip(scene_tips::load);
+    files.addLoadButton(5, 5, scene_tips::load);
     lightingButton = checkButton(125, 5, 85, "Lighting", true);
     lightingButton->tooltip(scene_tips::lighting);
     interactiveButton = checkButton(210, 5, 95, "Interactive", true);
@@ -46,7 +41,7 @@ void SceneviewPanel::buildWindow() {
     ibarButton->tooltip(scene_tips::ibar);
     helpButton = checkButton(250, 30, 55, "Help", false);
     helpButton->tooltip(scene_tips::help);
-    addReloadControls(this, 5, 30);
+    files.addReloadControls(5, 30);
     window->end();
     window->resizable(window);
 }

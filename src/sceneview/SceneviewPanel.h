@@ -6,7 +6,7 @@
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Double_Window.H>
 
-#include "scene/SceneReload.h"
+#include "scenemodes/SceneFileControls.h"
 #include "sceneview/SceneviewUI.h"
 #include "ui/StatusOutput.h"
 
@@ -26,13 +26,11 @@ public:
     StatusOutput* statusOutput = nullptr;
     Fl_Check_Button* ibarButton = nullptr;
     Fl_Check_Button* helpButton = nullptr;
-    Fl_Button* reloadButton = nullptr;
-    Fl_Check_Button* autoReloadButton = nullptr;
     SceneviewUI ui;
     // Seeds the file chooser; nothing is loaded at start-up.
     std::string sceneFileName;
-    // The file loaded last, for Reload and Auto reload.
-    SceneReload reload;
+    // Load scene, Reload, Auto reload.
+    SceneFileControls files{ui.scene, sceneFileName, [this](const std::string& name) { ui.loadScene(name); }};
 
 private:
     void buildWindow();

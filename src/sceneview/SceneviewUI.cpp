@@ -5,7 +5,7 @@
 
 #include "ui/Redraw.h"
 #include "ui/IBarMouse.h"
-#include "scene/SceneLoadStatus.h"
+#include "scenemodes/SceneFileControls.h"
 #include "sceneview/SceneviewPanel.h"
 #include "gldraw/SceneDraw.h"
 #include "ui/Keyboard.h"
@@ -27,7 +27,7 @@ Fl_Color SceneviewUI::textColor() { return scene.getBackground().r > 0.5f ? FL_B
 
 void SceneviewUI::loadScene(const std::string& fileName) {
     scene.load(fileName);
-    panel->statusOutput->value(sceneLoadStatus(scene, fileName).c_str());
+    showLoadStatus(*panel->statusOutput, scene, fileName);
     requestRedraw();
 }
 

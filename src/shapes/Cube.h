@@ -6,6 +6,7 @@
 class Cube : public Shape {
 public:
     explicit Cube(int n);
+    BoundingBox localBounds() const override { return unitCubeBounds(); }
     HitList intersect(const Point3& origin, const Vector3& direction) const override;
     bool nearestHit(const Point3& origin, const Vector3& direction, HitRecord& hit) const override;
     bool nearestCandidate(const Point3& origin, const Vector3& direction, double& t,

@@ -7,6 +7,7 @@
 class Cylinder : public Shape {
 public:
     Cylinder(int slices, int stacks);
+    BoundingBox localBounds() const override { return unitCubeBounds(); }
     HitList intersect(const Point3& origin, const Vector3& direction) const override;
     bool nearestHit(const Point3& origin, const Vector3& direction, HitRecord& hit) const override;
     bool nearestCandidate(const Point3& origin, const Vector3& direction, double& t,

@@ -72,14 +72,16 @@ bool MeshShape::anyHit(const Point3& origin, const Vector3& direction, double tM
     return bvh.any(origin, direction, std::max(tMin, minT), tMax);
 }
 
-void MeshShape::localBounds(Point3& lower, Point3& upper) const {
+BoundingBox MeshShape::localBounds() const {
     // An empty mesh is a point: an inside-out box would stretch a grid to infinity.
+    BoundingBox box;
     if (bvh.empty()) {
-        lower = upper = Point3();
-        return;
+        box.extend(Point3());
+        return box;
     }
-    lower = bvh.lower();
-    upper = bvh.upper();
+    box.extend(bvh.lower());
+    box.extend(bvh.upper());
+    return box;
 }
 
 std::size_t MeshShape::memoryBytes() const {

@@ -31,7 +31,7 @@ public:
     HitRecord candidateRecord(const Point3& origin, const Vector3& direction, double t,
                               int piece) const override;
     bool anyHit(const Point3& origin, const Vector3& direction, double tMin, double tMax) const override;
-    void localBounds(Point3& lower, Point3& upper) const override;
+    BoundingBox localBounds() const override;
 
     const MeshData& data() const { return mesh; }
     const TriangleBvh& tree() const { return bvh; }

@@ -29,11 +29,6 @@ bool Shape::anyHit(const Point3& origin, const Vector3& direction, double tMin, 
     return nearestCandidate(origin, direction, t, piece) && t > tMin && t < tMax;
 }
 
-void Shape::localBounds(Point3& lower, Point3& upper) const {
-    lower = Point3(-0.5, -0.5, -0.5);
-    upper = Point3(0.5, 0.5, 0.5);
-}
-
 void Shape::addTriangle(const Point3& p, const Point3& q, const Point3& r) {
     vertices.push_back(p);
     vertices.push_back(q);
@@ -76,4 +71,17 @@ void Shape::addFaceNormals() {
         n.normalize();
         normals.push_back(n);
     }
+}
+
+BoundingBox Shape::localBounds() const {
+    BoundingBox box;
+    for (const Point3& p : vertices) box.extend(p);
+    return box;
+}
+
+BoundingBox unitCubeBounds() {
+    BoundingBox box;
+    box.extend(Point3(-0.5, -0.5, -0.5));
+    box.extend(Point3(0.5, 0.5, 0.5));
+    return box;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "shapes/BoundingBox.h"
 #include "shapes/HitRecord.h"
 #include "math/Point3.h"
 #include "math/Vector3.h"
@@ -32,9 +33,10 @@ public:
     // Whether some hit lies at tMin < t < tMax: a shadow ray's question. Shapes
     // that can answer it without finding the nearest hit override it.
     virtual bool anyHit(const Point3& origin, const Vector3& direction, double tMin, double tMax) const;
-    // The object-space box the shape lies in: the cube -0.5 .. 0.5 for the primitives
-    // (and the cow, which rays never hit), the mesh's own box for a mesh.
-    virtual void localBounds(Point3& lower, Point3& upper) const;
+    // A box holding all of the shape in object space: the world bounds of every object come from it.
+    // The primitives answer the cube -0.5 .. 0.5, a mesh read from a file its own box, any other
+    // shape the extent of its triangles.
+    virtual BoundingBox localBounds() const;
 
     const std::vector<Point3>& getVertices() const { return vertices; }
     const std::vector<Vector3>& getNormals() const { return normals; }
@@ -57,3 +59,6 @@ protected:
     std::vector<Point3> vertices;
     std::vector<Vector3> normals;
 };
+
+// The cube from -0.5 to 0.5 on every axis: the bounds of the analytic primitives.
+BoundingBox unitCubeBounds();

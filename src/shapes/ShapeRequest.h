@@ -4,7 +4,7 @@
 
 #include "shapes/Shape.h"
 
-// Shape types as the Shapes mode numbers them.
+// Shape types as the Shapes mode numbers them: indices into shapeCatalogue().
 enum ShapeType { sphereType = 0, coneType, cylinderType, cubeType, moebiusType, cowType };
 
 // The largest mesh the tessellation inputs' own range (0 to 100) can ask for: a cube of 100.
@@ -22,5 +22,5 @@ double requestedTriangles(int type, int first, int second);
 // 0..maxTessellationInput. Returns true when it changed something.
 bool limitTessellation(int type, int& first, int& second);
 
-// A new shape of the given type, null for an unknown type.
+// A new shape of the given type (its catalogue entry's make), null for an unknown type.
 std::unique_ptr<Shape> makeShape(int type, int first, int second);

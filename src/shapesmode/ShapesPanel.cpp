@@ -1,5 +1,6 @@
 #include "shapesmode/ShapesPanel.h"
 
+#include "shapes/ShapeCatalogue.h"
 #include "ui/Redraw.h"
 
 namespace {
@@ -34,8 +35,8 @@ void ShapesPanel::build() {
     shapeType = new Fl_Choice(5, 25, 180, 25, "Shape Type");
     shapeType->align(FL_ALIGN_TOP_LEFT);
     shapeType->down_box(FL_BORDER_BOX);
-    for (const char* item : {"Sphere", "Cone", "Cylinder", "Cube", "Moebius Strip", "Cow"}) {
-        shapeType->add(item, 0, rebuildCallback);
+    for (const ShapeKind& kind : shapeCatalogue()) {
+        shapeType->add(kind.label, 0, rebuildCallback);
     }
     shapeType->value(0);
     shapeType->tooltip("The shape to build and show");

@@ -23,9 +23,20 @@ public:
         align(FL_ALIGN_TOP_LEFT);
     }
 
-    void value(const char* text) {
+    void value(const char* text) { value(text, text); }
+    // Shows `shown` in place of `text` (a shorter form of it); `text` stays the value, the one
+    // Ctrl+A, Ctrl+C copies, and the tooltip then holds it in full.
+    void value(const char* text, const char* shown) {
         text_ = text ? text : "";
-        statusBuffer.text(text_.c_str());
+        shown_ = shown ? shown : "";
+        statusBuffer.text(shown_.c_str());
+        if (!plainTip_) plainTip_ = tooltip();
+        if (shown_ == text_ || !plainTip_) {
+            tooltip(plainTip_);
+        } else {
+            fullTip_ = text_ + "\n\n" + plainTip_;
+            tooltip(fullTip_.c_str());
+        }
     }
     const char* value() const { return text_.c_str(); }
 
@@ -37,6 +48,10 @@ public:
     int handle(int event) override {
         if (event == FL_KEYBOARD && !copyKey()) return 0;
         attachBuffer();
+        if (event == FL_KEYBOARD && Fl::event_key() == 'c' && shown_ != text_ && wholeSelected()) {
+            Fl::copy(text_.c_str(), static_cast<int>(text_.size()), 1);
+            return 1;
+        }
         return Fl_Text_Display::handle(event);
     }
 
@@ -53,5 +68,14 @@ private:
         return (Fl::event_state() & FL_CTRL) && (Fl::event_key() == 'a' || Fl::event_key() == 'c');
     }
 
+    bool wholeSelected() {
+        int start = 0;
+        int end = 0;
+        return statusBuffer.selection_position(&start, &end) && start == 0 && end == statusBuffer.length();
+    }
+
     std::string text_;
+    std::string shown_;
+    const char* plainTip_ = nullptr;
+    std::string fullTip_;
 };

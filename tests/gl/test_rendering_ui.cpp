@@ -189,8 +189,8 @@ TEST(RenderingUI, LargeImagesAreScaledToFitTheCanvas) {
     image.assign(static_cast<size_t>(w) * h * 3, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) image[3 * (static_cast<size_t>(y) * w + x) + (x < w / 2 ? 0 : 2)] = 255;
-    panel.ui.imageWidths[1] = w;
-    panel.ui.imageHeights[1] = h;
+    panel.ui.results[1].width = w;
+    panel.ui.results[1].height = h;
     panel.width->value(w);
     panel.height->value(h);
     panel.ui.draw();

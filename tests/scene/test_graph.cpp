@@ -7,6 +7,8 @@
 #include "SceneFixtures.h"
 #include "math/Transforms.h"
 #include "scene/Scene.h"
+#include "shapes/Cube.h"
+#include "shapes/Sphere.h"
 
 namespace {
 
@@ -118,7 +120,9 @@ TEST(SceneGraph, UnflattenedNodeCastsIntoItsSubgraph) {
 }
 
 TEST(SceneGraph, WorldBoundsHoldTheTransformedUnitCube) {
+    const Cube cube(1);
     TransNode node;
+    node.object = std::make_unique<SceneObject>(&cube);
     node.transform.multiply(translation(Vector3(1, 0, 0)) * rotationZ(3.141592653589793 / 4) *
                             scaling(1, 1, 4));
     const BoundingBox box = node.worldBounds();
@@ -204,3 +208,19 @@ TEST(SceneLifecycle, ResetKeepsTheErrorMessage) {
 }
 
 }  // namespace
+
+// Every keyword of the catalogue makes an object of its own kind, one instance shared by all.
+TEST(SceneGraph, ParserMakesEachCatalogueKeywordsSharedShape) {
+    for (const ShapeKind& kind : shapeCatalogue()) {
+        if (!kind.keyword) continue;
+        SCOPED_TRACE(kind.keyword);
+        Scene scene;
+        const std::string object = std::string("trans [ object ") + kind.keyword + " [ ] ] ";
+        ASSERT_TRUE(loadText(scene, "mastersubgraph root [ " + object + object + "]"));
+        const Subgraph* root = scene.findSubgraph("root");
+        ASSERT_EQ(root->size(), 2u);
+        const Shape* shape = scene.sharedShape(kind);
+        EXPECT_EQ(root->node(0)->object->shape, shape);
+        EXPECT_EQ(root->node(1)->object->shape, shape);
+    }
+}

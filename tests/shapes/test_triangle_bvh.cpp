@@ -146,10 +146,9 @@ TEST(MeshShape, HitsCarryInterpolatedNormalsTextureCoordinatesAndBounds) {
     EXPECT_FALSE(shape.nearestHit(Point3(0.5, 0.5, 1e-6), Vector3(0, 0, -1), hit));
     EXPECT_TRUE(shape.anyHit(Point3(0.5, 0.5, 3), Vector3(0, 0, -1), 0, 3.5));
     EXPECT_FALSE(shape.anyHit(Point3(0.5, 0.5, 3), Vector3(0, 0, -1), 0, 2.5));
-    Point3 lo, hi;
-    shape.localBounds(lo, hi);
-    EXPECT_EQ(lo, Point3(0, 0, 0));
-    EXPECT_EQ(hi, Point3(2, 2, 0));
+    const BoundingBox box = shape.localBounds();
+    EXPECT_EQ(box.min, Point3(0, 0, 0));
+    EXPECT_EQ(box.max, Point3(2, 2, 0));
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
                 buildSeconds, shape.memoryBytes() / 1e6, shape.tree().nodeCount(), shape.tree().depth());
 
     // Rays from a sphere around the mesh towards random points of its box: most hit.
-    Point3 lo, hi;
-    shape.localBounds(lo, hi);
+    const BoundingBox box = shape.localBounds();
+    const Point3 lo = box.min, hi = box.max;
     const Point3 c(lo.x / 2 + hi.x / 2, lo.y / 2 + hi.y / 2, lo.z / 2 + hi.z / 2);
     const double radius = (hi - lo).length();
     std::mt19937 random(1);

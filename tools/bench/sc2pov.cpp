@@ -14,6 +14,10 @@
 #include <string>
 
 #include "scene/Scene.h"
+#include "shapes/Cone.h"
+#include "shapes/Cube.h"
+#include "shapes/Cylinder.h"
+#include "shapes/Sphere.h"
 
 namespace {
 
