@@ -76,12 +76,15 @@ private:
 
 }  // namespace
 
+// Never destroyed: a render still running when the program exits is stopped by a
+// handler that runs after statics made later than it are gone, and its workers
+// use the sampler until then.
 const PixelSampler& pathSampler() {
-    static const PathSampler sampler;
-    return sampler;
+    static const PixelSampler* const sampler = new PathSampler();
+    return *sampler;
 }
 
 const PixelSampler& physicalSampler() {
-    static const PhysicalSampler sampler;
-    return sampler;
+    static const PixelSampler* const sampler = new PhysicalSampler();
+    return *sampler;
 }

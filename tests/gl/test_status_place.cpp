@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -57,7 +58,9 @@ void expectPlaceInSight(const ModeCase& mode, const std::string& path) {
 
     Fl_Text_Buffer* shown = mode.status->buffer();
     ASSERT_NE(shown, nullptr);
-    const std::string visible = shown->text();
+    char* const copy = shown->text();  // the buffer hands out a copy the caller frees
+    const std::string visible = copy;
+    std::free(copy);
     const std::size_t at = visible.find(place);
     ASSERT_NE(at, std::string::npos) << visible;
     shown->select(static_cast<int>(at), static_cast<int>(at + place.size()));
