@@ -63,8 +63,8 @@ void averageNormals(MeshData& mesh, const std::vector<std::uint32_t>& positionOf
         const std::uint32_t v[3] = {mesh.triangles[k], mesh.triangles[k + 1], mesh.triangles[k + 2]};
         double e1[3], e2[3];
         for (int a = 0; a < 3; ++a) {
-            e1[a] = double{p[3 * v[1] + a]} - p[3 * v[0] + a];
-            e2[a] = double{p[3 * v[2] + a]} - p[3 * v[0] + a];
+            e1[a] = static_cast<double>(p[3 * v[1] + a]) - p[3 * v[0] + a];
+            e2[a] = static_cast<double>(p[3 * v[2] + a]) - p[3 * v[0] + a];
         }
         const double f[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
                              e1[0] * e2[1] - e1[1] * e2[0]};

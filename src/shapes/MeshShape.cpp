@@ -12,14 +12,15 @@ HitRecord MeshShape::record(const TriangleBvh::Hit& hit) const {
     const float* p = mesh.positions.data();
     double point[3] = {0, 0, 0}, normal[3] = {0, 0, 0}, uv[2] = {hit.b1, hit.b2};
     for (int c = 0; c < 3; ++c)
-        for (int a = 0; a < 3; ++a) point[a] += w[c] * p[3 * std::size_t{v[c]} + a];
+        for (int a = 0; a < 3; ++a) point[a] += w[c] * p[3 * static_cast<std::size_t>(v[c]) + a];
     if (mesh.hasNormals())
         for (int c = 0; c < 3; ++c)
-            for (int a = 0; a < 3; ++a) normal[a] += w[c] * mesh.normals[3 * std::size_t{v[c]} + a];
+            for (int a = 0; a < 3; ++a)
+                normal[a] += w[c] * mesh.normals[3 * static_cast<std::size_t>(v[c]) + a];
     if (mesh.hasUvs()) {
         uv[0] = uv[1] = 0;
         for (int c = 0; c < 3; ++c)
-            for (int a = 0; a < 2; ++a) uv[a] += w[c] * mesh.uvs[2 * std::size_t{v[c]} + a];
+            for (int a = 0; a < 2; ++a) uv[a] += w[c] * mesh.uvs[2 * static_cast<std::size_t>(v[c]) + a];
     }
     Vector3 n(normal[0], normal[1], normal[2]);
     if (!(n.lengthSquared() > 1e-24)) {

@@ -242,11 +242,11 @@ void TriangleBvh::build(const MeshData& source) {
         const std::uint32_t id = prims[s].id;
         ids[s] = id;
         slotOf[id] = static_cast<std::uint32_t>(s);
-        for (int c = 0; c < 3; ++c)
-            for (int a = 0; a < 3; ++a)
-                corners[9 * s + 3 * std::size_t(c) + std::size_t(a)] =
-                    p[3 * std::size_t{source.triangles[3 * std::size_t{id} + std::size_t(c)]} +
-                      std::size_t(a)];
+        const std::size_t first = 3 * static_cast<std::size_t>(id);
+        for (std::size_t c = 0; c < 3; ++c) {
+            const std::size_t vertex = source.triangles[first + c];
+            for (std::size_t a = 0; a < 3; ++a) corners[9 * s + 3 * c + a] = p[3 * vertex + a];
+        }
     }
     for (int a = 0; a < 3; ++a) {
         low[a] = nodes[0].lo[a];
