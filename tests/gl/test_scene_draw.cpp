@@ -22,10 +22,7 @@ std::vector<unsigned char> drawScene(GlTestContext& gl, Scene& scene) {
     scene.setImageSize(kW, kH);
     const Color3 bg = scene.getBackground();
     mode.setup3DDrawing(bg.r, bg.g, bg.b, kW, kH, false);
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(scene.getCamera().getProjection().data());
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixd(scene.getCamera().getWorldToCamera().data());
+    loadCameraMatrices(scene.getCamera());
     drawScene(scene);
     glPopAttrib();
     return gl.readPixels();
