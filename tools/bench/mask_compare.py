@@ -7,7 +7,8 @@ Both pictures are binary PPM (P6) of one size. A pixel is in a mask when its
 brightest channel is at least half way up. Pixels within BAND pixels (default
 2, a square neighbourhood) of an edge of either mask are left out: there the
 two renderers' pixel centres and rounding may fairly disagree. Prints the
-pixels compared, those in either mask, and the mismatches among them.
+pixels compared, those in either mask, and the mismatches among them; then,
+counting edges too, the pixels in one mask only.
 Standard library only.
 """
 import sys
@@ -83,8 +84,10 @@ def main():
         compared += 1
         inside += a[i] | b[i]
         mismatched += a[i] ^ b[i]
-    print("compared %d  in a mask %d  mismatched %d  (a %d, b %d pixels; band %d)"
-          % (compared, inside, mismatched, sum(a), sum(b), band))
+    only_a = sum(1 for i in range(wa * ha) if a[i] and not b[i])
+    only_b = sum(1 for i in range(wa * ha) if b[i] and not a[i])
+    print("compared %d  in a mask %d  mismatched %d  (band %d; masks a %d, b %d pixels; anywhere: a only %d, b only %d)"
+          % (compared, inside, mismatched, band, sum(a), sum(b), only_a, only_b))
 
 
 if __name__ == "__main__":

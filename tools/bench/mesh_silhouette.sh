@@ -34,7 +34,7 @@ python3 tools/bench/make_mesh_scenes.py "$work" rock70k.ply
 for scene in "$work"/silhouette-*.sc; do
   name=$(basename "$scene" .sc)
   (cd "$work" && "$lab_render" "$name.sc" -o "$name-lab.ppm" --type ray --size "${w}x${h}" >/dev/null)
-  "$sc2pov" "$scene" "$w" "$h" >"$work/$name.pov"
+  (cd "$work" && "$sc2pov" "$name.sc" "$w" "$h" >"$name.pov")
   (cd "$work" && povray -D -V -GA -A +FP +W"$w" +H"$h" +I"$name.pov" +O"$name-pov.ppm" >/dev/null 2>&1)
   echo "$name (${w}x${h}): $(python3 tools/bench/mask_compare.py "$work/$name-lab.ppm" "$work/$name-pov.ppm" "$band")"
   if [ -n "${KEEP:-}" ]; then mkdir -p "$KEEP" && cp "$work/$name"-*.ppm "$KEEP/"; fi

@@ -195,6 +195,7 @@ int main(int argc, char** argv) {
     if (!scene.load(argv[1])) {
         std::fprintf(stderr, "Error loading scene file: \"%s\":\n%s\n", argv[1],
                      scene.getErrorMessage().c_str());
+        if (!scene.getErrorDetail().empty()) std::fprintf(stderr, "%s\n", scene.getErrorDetail().c_str());
         return 1;
     }
     const Subgraph& root = *scene.findSubgraph("root");
