@@ -7,6 +7,7 @@
 #include "rendering/Bsdf.h"
 #include "rendering/Tracing.h"
 #include "scene/Scene.h"
+#include "shapes/MeshShape.h"
 #include "shapes/SurfaceSampling.h"
 
 namespace {
@@ -99,8 +100,25 @@ PhysicalTracer::PhysicalTracer(const TracedScene& traced_, const PhysicalSetting
         if (!node->object) continue;
         bounds.extend(node->worldBounds());
         const SceneObject& m = *node->object;
-        const SurfaceSampler* sampler = m.shape ? surfaceSamplerFor(*m.shape) : nullptr;
-        if (!sampler || isBlack(m.emit) || !(average(m.emit) > 0)) continue;
+        if (!m.shape || isBlack(m.emit) || !(average(m.emit) > 0)) continue;
+        if (const auto* meshShape = dynamic_cast<const MeshShape*>(m.shape)) {
+            PhysicalLight light;
+            light.kind = PhysicalLight::mesh;
+            light.radiance = m.emit;
+            light.node = node;
+            light.meshShape = meshShape;
+            light.M = node->transform.matrix();
+            light.Minv = node->transform.inverse();
+            light.meshSampler = std::make_shared<MeshAreaSampler>(meshShape->data(), light.M);
+            light.worldArea = light.meshSampler->area();
+            if (!(light.worldArea > 0) || !std::isfinite(light.worldArea)) continue;
+            emitterOf[node] = static_cast<int>(lightList.size());
+            lightList.push_back(light);
+            power.push_back(average(m.emit) * kPi * light.worldArea);
+            continue;
+        }
+        const SurfaceSampler* sampler = surfaceSamplerFor(*m.shape);
+        if (!sampler) continue;
         PhysicalLight light;
         light.kind = PhysicalLight::area;
         light.radiance = m.emit;
@@ -264,6 +282,19 @@ bool PhysicalTracer::sampleLight(const PhysicalLight& light, const Point3& p, co
             }
             break;  // inside: by area below
         }
+        case PhysicalLight::mesh: {
+            const SurfacePoint sp = light.meshSampler->sample(u0, u1, u2);
+            const Vector3 toLight = sp.point - p;
+            out.dist = toLight.length();
+            if (!(out.dist > 0)) return false;
+            out.wi = toLight * (1 / out.dist);
+            const double cosLight = std::fabs(sp.normal.dot(out.wi));
+            if (!(cosLight > 1e-12)) return false;
+            out.radiance = light.radiance;
+            out.pdf = light.selectProbability * out.dist * out.dist / (cosLight * light.worldArea);
+            out.delta = false;
+            return true;
+        }
         case PhysicalLight::area:
             break;
     }
@@ -293,6 +324,17 @@ double PhysicalTracer::emitterPdf(const PhysicalLight& light, const Point3& p, c
         const double dc = (light.centre - p).length();
         if (dc > light.radius * (1 + 1e-9))
             return light.selectProbability / (kTwoPi * coneSize(light.radius, dc));
+    }
+    if (light.kind == PhysicalLight::mesh) {
+        // The density depends on the face's own normal, not the smoothed one of
+        // the hit: the triangle is found again in the mesh's coordinates.
+        double t = 0;
+        int triangle = 0;
+        if (!light.meshShape->nearestCandidate(light.Minv * p, light.Minv * wi, t, triangle)) return 0;
+        const double cosLight =
+            std::fabs(light.meshSampler->faceNormal(static_cast<std::size_t>(triangle)).dot(wi));
+        if (!(cosLight > 1e-12)) return 0;
+        return light.selectProbability * dist * dist / (cosLight * light.worldArea);
     }
     const double normalLength = hitNormal.length();
     if (!(normalLength > 0)) return 0;

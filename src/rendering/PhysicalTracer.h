@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +13,8 @@
 class TracedScene;
 class TransNode;
 class SurfaceSampler;
+class MeshAreaSampler;
+class MeshShape;
 
 // Independent uniform numbers in [0, 1) with 53 bits: a counter through
 // splitmix64's finaliser. One stream per sample of a pixel, so a sample's
@@ -42,7 +45,7 @@ struct PhysicalSettings {
 // of the scene (point, spot, directional) or the background seen as a uniform
 // environment all around.
 struct PhysicalLight {
-    enum Kind { area, sphere, point, spot, directional, environment };
+    enum Kind { area, sphere, mesh, point, spot, directional, environment };
     Kind kind = area;
     Color3 radiance;  // emitted radiance, or the lamp's colour
     double selectProbability = 0;
@@ -59,6 +62,9 @@ struct PhysicalLight {
     double worldArea = 0;  // estimated on curved pieces
     Point3 centre;
     double radius = 0;
+    // Triangle meshes: sampled uniformly by world area over all their triangles.
+    const MeshShape* meshShape = nullptr;
+    std::shared_ptr<const MeshAreaSampler> meshSampler;
 
     // Lamps: position, unit direction (towards the light for a directional
     // one, along the beam for a spot), attenuation and beam.

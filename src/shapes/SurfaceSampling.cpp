@@ -1,11 +1,13 @@
 #include "shapes/SurfaceSampling.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "math/Constants.h"
 #include "shapes/Cone.h"
 #include "shapes/Cube.h"
 #include "shapes/Cylinder.h"
+#include "shapes/MeshData.h"
 #include "shapes/Sphere.h"
 
 namespace {
@@ -107,4 +109,47 @@ const SurfaceSampler* surfaceSamplerFor(const Shape& shape) {
     if (dynamic_cast<const Cylinder*>(&shape)) return &cylinder;
     if (dynamic_cast<const Cone*>(&shape)) return &cone;
     return nullptr;
+}
+
+MeshAreaSampler::MeshAreaSampler(const MeshData& mesh_, const Matrix4& toWorld) : mesh(mesh_), M(toWorld) {
+    const std::size_t count = mesh.triangleCount();
+    cdf.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        Point3 a, b, c;
+        corners(i, a, b, c);
+        const double area = 0.5 * (b - a).cross(c - a).length();
+        if (std::isfinite(area)) total += area;
+        cdf.push_back(total);
+    }
+}
+
+void MeshAreaSampler::corners(std::size_t triangle, Point3& a, Point3& b, Point3& c) const {
+    const std::uint32_t* v = &mesh.triangles[3 * triangle];
+    const float* p = mesh.positions.data();
+    const auto at = [&](std::uint32_t k) {
+        const float* q = p + 3 * static_cast<std::size_t>(k);
+        return M * Point3(q[0], q[1], q[2]);
+    };
+    a = at(v[0]);
+    b = at(v[1]);
+    c = at(v[2]);
+}
+
+SurfacePoint MeshAreaSampler::sample(double u0, double u1, double u2) const {
+    const double target = u0 * total;
+    const auto it = std::upper_bound(cdf.begin(), cdf.end(), target);
+    const std::size_t i = std::min(static_cast<std::size_t>(it - cdf.begin()), cdf.size() - 1);
+    Point3 a, b, c;
+    corners(i, a, b, c);
+    // Uniform on the triangle: the square root spreads points evenly towards the far edge.
+    const double s = std::sqrt(u1);
+    const double wb = s * (1 - u2), wc = s * u2;
+    const Point3 point = a + (b - a) * wb + (c - a) * wc;
+    return {point, (b - a).cross(c - a).normalised()};
+}
+
+Vector3 MeshAreaSampler::faceNormal(std::size_t triangle) const {
+    Point3 a, b, c;
+    corners(triangle, a, b, c);
+    return (b - a).cross(c - a).normalised();
 }

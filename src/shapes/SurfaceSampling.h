@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
+#include "math/Matrix4.h"
 #include "math/Point3.h"
 #include "math/Vector3.h"
 
 class Shape;
+struct MeshData;
 
 // A point on a shape's surface in object space, with its outward unit normal.
 struct SurfacePoint {
@@ -30,3 +35,29 @@ public:
 // The sampler of the shape's kind, or null for a shape whose surface cannot be
 // sampled (the cow, never hit by rays).
 const SurfaceSampler* surfaceSamplerFor(const Shape& shape);
+
+// Uniform sampling by area of a triangle mesh as one object places it: each
+// triangle weighted by its area after the transform (stretching changes which
+// triangles are large), then uniform within it. Built once per placed mesh;
+// holds a reference to the mesh, which must outlive it.
+class MeshAreaSampler {
+public:
+    // M takes the mesh's coordinates to world space.
+    MeshAreaSampler(const MeshData& mesh, const Matrix4& M);
+    // The mesh's whole area in world space; 0 when every triangle is degenerate.
+    double area() const { return total; }
+    // A world point uniform by world area from (u0, u1, u2) in [0, 1)^3, with
+    // its triangle's unit face normal in world space.
+    SurfacePoint sample(double u0, double u1, double u2) const;
+    // The unit face normal in world space of a triangle, the side its vertices
+    // turn counter-clockwise about.
+    Vector3 faceNormal(std::size_t triangle) const;
+
+private:
+    void corners(std::size_t triangle, Point3& a, Point3& b, Point3& c) const;
+
+    const MeshData& mesh;
+    Matrix4 M;
+    std::vector<double> cdf;  // running sums of the triangles' world areas
+    double total = 0;
+};

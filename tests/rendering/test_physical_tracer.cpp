@@ -1,4 +1,5 @@
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,18 @@ FloatImage renderLinear(Scene& scene, int width, int height, int samples, Physic
             image.varianceOfMean.push_back(std::max(0.0, sum2 / samples - m * m) / samples);
         }
     return image;
+}
+
+// An octahedron with one corner pulled out to x = 1.8, so its faces differ
+// in area, and with smooth normals (each vertex's points away from the
+// centre), so a hit's normal is not its face's.
+std::string octahedronObj() {
+    const std::string path = testing::TempDir() + "physical_octahedron.obj";
+    std::ofstream(path) << "v 1.8 0 0\nv -1 0 0\nv 0 1 0\nv 0 -1 0\nv 0 0 1\nv 0 0 -1\n"
+                           "vn 1 0 0\nvn -1 0 0\nvn 0 1 0\nvn 0 -1 0\nvn 0 0 1\nvn 0 0 -1\n"
+                           "f 1//1 3//3 5//5\nf 3//3 2//2 5//5\nf 2//2 4//4 5//5\nf 4//4 1//1 5//5\n"
+                           "f 1//1 6//6 3//3\nf 3//3 6//6 2//2\nf 2//2 6//6 4//4\nf 4//4 6//6 1//1\n";
+    return path;
 }
 
 // The mean and its standard error over a block of pixels.
@@ -260,8 +273,8 @@ TEST(PhysicalTracer, MixedFurnaceReturnsThreeQuarters) {
     EXPECT_NEAR(centre.mean, 0.75, 0.005 + 4 * centre.error);
 }
 
-// A scene with emitters of every shape, stretched so that their sampling
-// by area and by solid angle both count: sampling the lights alone, the BSDF
+// A scene with emitters of every shape and a mesh, stretched so that their
+// sampling by area and by solid angle both count: sampling the lights alone, the BSDF
 // alone or both with MIS must give the same picture.
 TEST(PhysicalTracer, LightAndBsdfSamplingConvergeToTheSamePicture) {
     Scene scene;
@@ -279,7 +292,9 @@ TEST(PhysicalTracer, LightAndBsdfSamplingConvergeToTheSamePicture) {
         "trans [ translate -1.2 2 0.8 scale 0.3 0.6 0.5 object sphere [ emit 3 2 2 ] ] "
         "trans [ translate 0 2.5 0 rotate 1 0 0 30 scale 0.8 0.05 0.5 object cube [ emit 3 3 3 ] ] "
         "trans [ translate 1.6 0.4 -0.5 scale 0.3 0.8 0.3 object cylinder [ emit 1 2 2 ] ] "
-        "trans [ translate 0.4 0.3 1 scale 0.4 0.6 0.4 object cone [ emit 2 1 1 ] ] ] ");
+        "trans [ translate 0.4 0.3 1 scale 0.4 0.6 0.4 object cone [ emit 2 1 1 ] ] "
+        "trans [ translate -1.4 0.5 1.3 rotate 0 1 1 35 scale 0.3 0.4 0.15 object mesh [ file " +
+            octahedronObj() + " emit 4 6 4 ] ] ] ");
     PhysicalSettings settings;
     settings.maxDepth = 3;
     const int w = 16, h = 16, samples = 192;
@@ -388,7 +403,8 @@ namespace {
 
 // Every light's sampling density is the one multiple importance sampling
 // assumes for the same direction: shapes of every kind, stretched, spheres
-// seen from outside (by solid angle) and from inside (by area), the sky.
+// seen from outside (by solid angle) and from inside (by area), a stretched
+// mesh with smooth normals, the sky.
 TEST(PhysicalTracer, LightSamplingDensitiesMatchTheirEvaluation) {
     Scene scene;
     loadSceneText(
@@ -399,11 +415,14 @@ TEST(PhysicalTracer, LightSamplingDensitiesMatchTheirEvaluation) {
         "trans [ translate 0 2.5 0 rotate 1 0 0 30 scale 0.8 0.05 0.5 object cube [ emit 3 3 3 ] ] "
         "trans [ translate 1.6 0.4 -0.5 scale 0.3 0.8 0.3 object cylinder [ emit 1 2 2 ] ] "
         "trans [ translate 0.4 0.3 1 rotate 1 1 0 40 scale 0.4 0.6 0.4 object cone [ emit 2 1 1 ] ] "
-        "trans [ translate 0 0 -3 scale 4 4 4 object sphere [ emit 0.5 0.5 0.5 ] ] ] ");
+        "trans [ translate -1.7 1.2 -0.6 rotate 0 1 1 35 scale 0.25 0.6 0.15 object mesh [ file " +
+            octahedronObj() +
+            " emit 2 3 2 ] ] "
+            "trans [ translate 0 0 -3 scale 4 4 4 object sphere [ emit 0.5 0.5 0.5 ] ] ] ");
     scene.setImageSize(4, 4);
     const TracedScene traced(scene);
     const PhysicalTracer tracer(traced);
-    ASSERT_EQ(tracer.lights().size(), 7u);
+    ASSERT_EQ(tracer.lights().size(), 8u);
     const Point3 points[] = {Point3(0, 0, 0), Point3(0.2, 1.2, 0.4), Point3(0, 0.5, -2.8)};
     SampleStream random(17);
     for (const PhysicalLight& light : tracer.lights()) {

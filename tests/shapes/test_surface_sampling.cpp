@@ -7,6 +7,7 @@
 #include "shapes/Cube.h"
 #include "shapes/Cow.h"
 #include "shapes/Cylinder.h"
+#include "shapes/MeshData.h"
 #include "shapes/Sphere.h"
 #include "shapes/SurfaceSampling.h"
 
@@ -62,6 +63,42 @@ TEST(SurfaceSampling, ConeSideIsUniformByArea) {
     for (int i = 0; i < n; ++i)
         far += 0.5 - sampler->samplePiece(0, (i + 0.5) / n, 0.3).point.y > 1 / std::sqrt(2.0) ? 1 : 0;
     EXPECT_NEAR(far, n / 2, 2);
+}
+
+// A mesh is sampled by its area after the transform: two unit right
+// triangles, one in the xy plane and one in the yz plane, stretched 3 times
+// along x, so the first holds three quarters of the area. Points lie on their
+// triangle, whose normal comes with them.
+TEST(SurfaceSampling, MeshesAreSampledByTheirAreaAfterTheTransform) {
+    MeshData mesh;
+    mesh.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0.5f, 0, 1, 0.5f, 0, 0, 1.5f};
+    mesh.triangles = {0, 1, 2, 3, 5, 4};
+    Matrix4 M;
+    M(0, 0) = 3;
+    M(0, 3) = 2;  // and moved along x
+    const MeshAreaSampler sampler(mesh, M);
+    EXPECT_NEAR(sampler.area(), 1.5 + 0.5, 1e-12);
+    EXPECT_NEAR(sampler.faceNormal(0).z, 1, 1e-12);
+    EXPECT_NEAR(sampler.faceNormal(1).x, -1, 1e-12);
+    const int n = 4000;
+    int first = 0;
+    double meanX = 0;
+    for (int i = 0; i < n; ++i) {
+        const SurfacePoint sp =
+            sampler.sample((i + 0.5) / n, (i * 7 % 61 + 0.5) / 61, (i * 13 % 37 + 0.5) / 37);
+        if (sp.normal.z > 0.5) {
+            ++first;
+            ASSERT_NEAR(sp.point.z, 0, 1e-12);
+            ASSERT_LE((sp.point.x - 2) / 3 + sp.point.y, 1 + 1e-12);
+            meanX += sp.point.x;
+        } else {
+            ASSERT_NEAR(sp.point.x, 2, 1e-12);
+            ASSERT_LE(sp.point.y + (sp.point.z - 0.5), 1 + 1e-12);
+        }
+    }
+    EXPECT_NEAR(first, 3 * n / 4, 2);
+    // Uniform within the triangle: its centroid's x, 2 + 3 / 3.
+    EXPECT_NEAR(meanX / first, 3, 0.02);
 }
 
 TEST(SurfaceSampling, TheCowCannotBeSampled) {
