@@ -139,11 +139,14 @@ inline void imageInput(const std::uint8_t* data, std::size_t size) {
     const RgbImage image = readImageFile(path);
     if (!image.empty() && image.pixels.size() != 3 * static_cast<std::size_t>(image.width) * image.height)
         std::abort();
+    // The cap on pixels is what bounds a reader's work on a short file claiming a huge picture.
+    if (static_cast<long long>(image.width) * image.height > kMaxImagePixels) std::abort();
     // The same bytes as a PPM, read from memory, so the picker above keeps its meaning.
     RgbImage ppm;
     std::string refusal;
     if (decodePpm(data + 1, size - 1, ppm, refusal) &&
-        ppm.pixels.size() != 3 * static_cast<std::size_t>(ppm.width) * ppm.height)
+        (ppm.pixels.size() != 3 * static_cast<std::size_t>(ppm.width) * ppm.height ||
+         static_cast<long long>(ppm.width) * ppm.height > kMaxImagePixels))
         std::abort();
 }
 

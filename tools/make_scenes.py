@@ -635,16 +635,21 @@ def cow():
 
 def meshes():
     stone = dict(ambient=(0.07, 0.06, 0.05), diffuse=(0.55, 0.5, 0.44), specular=(0.15, 0.15, 0.15), shine=12)
-    # One pebble file placed 64 times: the scene loads it once.
-    row = subgraph("pebbles", [
-        obj("mesh", [T(x * 0.55 - 1.925, 0.17, 0), R(0, 1, 0, 37 * i), S(0.22, 0.22, 0.22)], file="pebble.ply",
-            **stone)
-        for i, x in enumerate(range(8))
-    ])
+    # Instancing as a user writes it: one subgraph holds the pebble file and its
+    # material, and the root places it 64 times; the scene loads the file once.
+    pebble = subgraph("pebble", [obj("mesh", [], file="pebble.ply", **stone)])
+
+    def place(row, column):
+        # An 8 x 8 grid, each row turned a little more than the one before, each pebble its own way.
+        turn = math.radians(11 * row)
+        x = column * 0.55 - 1.925
+        return [T(x * math.cos(turn), 0.17, row * 0.55 - 1.925 - x * math.sin(turn)),
+                R(0, 1, 0, 11 * row + 37 * column), S(0.22, 0.22, 0.22)]
+
     root = subgraph("root", [
         obj("cube", [T(0, -0.05, 0), S(9, 0.1, 9)], ambient=(0.05, 0.05, 0.05), diffuse=(0.45, 0.45, 0.42),
             specular=(0, 0, 0), shine=1),
-    ] + [ref("pebbles", [T(0, 0, z * 0.55 - 1.925), R(0, 1, 0, 11 * z)]) for z in range(8)] + [
+    ] + [ref("pebble", place(row, column)) for row in range(8) for column in range(8)] + [
         # A textured ring standing on the pebbles, and a big pebble on its own.
         obj("mesh", [T(0, 1.05, 0), R(1, 0, 0, 70), S(0.7, 0.7, 0.7)], file="ring.obj",
             ambient=(0.1, 0.08, 0.05), diffuse=(0.8, 0.6, 0.35), specular=(0.5, 0.5, 0.5), shine=30,
@@ -659,7 +664,7 @@ def meshes():
         background((0.6, 0.7, 0.85)),
         light("directional", direction=(0.5, 1.5, 0.8), color=(0.8, 0.78, 0.72), ambient=(0.2, 0.2, 0.2)),
         light("point", position=(-3, 4, 3), color=(0.3, 0.3, 0.35)),
-        row, root,
+        pebble, root,
     ])
 
 

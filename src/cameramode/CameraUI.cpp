@@ -80,6 +80,8 @@ void CameraUI::playPause() {
     if (!Fl::has_timeout(playTimeout, this)) Fl::add_timeout(0.0, playTimeout, this);
 }
 
+bool CameraUI::stepPending() const { return Fl::has_timeout(playTimeout, const_cast<CameraUI*>(this)) != 0; }
+
 void CameraUI::printCamera(std::ostream& out) const {
     out << cameraReport(camera, frame, sequenceIndex()) << std::flush;
 }

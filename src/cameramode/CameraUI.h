@@ -27,6 +27,8 @@ public:
     void step();
     // Starts the timer, or lets the pending step be the last.
     void playPause();
+    // Whether the timer has a step still to come.
+    bool stepPending() const;
     // Writes the camera report for "Print camera".
     void printCamera(std::ostream& out) const;
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "cli/CommandLine.h"
 #include "image/FloatMap.h"
 #include "rendering/RenderDriver.h"
 #include "scene/Scene.h"
@@ -16,25 +17,12 @@ constexpr long maxThreads = 1024;
 constexpr long maxSamples = 1 << 20;
 constexpr long maxDepth = 1000;
 
-bool parseLong(const std::string& text, long low, long high, long& value) {
-    if (text.empty() || text[0] == '+' || text[0] == '-' || text[0] == ' ') return false;
-    errno = 0;
-    char* end = nullptr;
-    const long parsed = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || parsed < low || parsed > high) return false;
-    value = parsed;
-    return true;
-}
-
 bool parseSize(const std::string& text, int& width, int& height) {
-    const auto cross = text.find_first_of("xX");
-    if (cross == std::string::npos) return false;
-    long w = 0, h = 0;
+    int w = 0, h = 0;
     // The tracers divide by width - 1 and height - 1, so two pixels each way at least.
-    if (!parseLong(text.substr(0, cross), 2, maxImageSide, w)) return false;
-    if (!parseLong(text.substr(cross + 1), 2, maxImageSide, h)) return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
+    if (!parseWidthHeight(text, maxImageSide, w, h) || w < 2 || h < 2) return false;
+    width = w;
+    height = h;
     return true;
 }
 
@@ -186,12 +174,12 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
                 return fail("bad --size '" + value + "': use WxH with each side from 2 to " +
                             std::to_string(maxImageSide));
         } else if (name == "--threads") {
-            if (!parseLong(value, 1, maxThreads, number))
+            if (!parseInteger(value, 1, maxThreads, number))
                 return fail("bad --threads '" + value + "': use a number from 1 to " +
                             std::to_string(maxThreads));
             o.threads = static_cast<int>(number);
         } else if (name == "--samples") {
-            if (!parseLong(value, 1, maxSamples, number))
+            if (!parseInteger(value, 1, maxSamples, number))
                 return fail("bad --samples '" + value + "': use a number from 1 to " +
                             std::to_string(maxSamples));
             o.samples = static_cast<int>(number);
@@ -202,7 +190,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
                             std::to_string(std::numeric_limits<std::uint64_t>::max()));
             sawSeed = true;
         } else if (name == "--max-depth") {
-            if (!parseLong(value, 1, maxDepth, number))
+            if (!parseInteger(value, 1, maxDepth, number))
                 return fail("bad --max-depth '" + value + "': use a number from 1 to " +
                             std::to_string(maxDepth));
             o.maxDepth = static_cast<int>(number);
@@ -211,7 +199,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             if (!parseBand(value, o.tile))
                 return fail("bad --tile '" + value + "': use K/N, band K of N counted from 0");
         } else if (name == "--aa") {
-            if (!parseLong(value, 1, kMaxAntiAliasing, number))
+            if (!parseInteger(value, 1, kMaxAntiAliasing, number))
                 return fail("bad --aa '" + value + "': use N from 1 to " + std::to_string(kMaxAntiAliasing) +
                             " for N x N rays per pixel");
             o.aa = static_cast<int>(number);

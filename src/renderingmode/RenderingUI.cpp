@@ -83,15 +83,6 @@ const RenderingUI::Result* RenderingUI::resultFor(int choice) const {
     return const_cast<RenderingUI*>(this)->resultFor(choice);
 }
 
-std::vector<unsigned char>* RenderingUI::imageFor(int choice) {
-    Result* result = resultFor(choice);
-    return result ? &result->image : nullptr;
-}
-
-const std::vector<unsigned char>* RenderingUI::imageFor(int choice) const {
-    return const_cast<RenderingUI*>(this)->imageFor(choice);
-}
-
 void RenderingUI::draw() {
     // The inverted background keeps the image's edge visible against the canvas.
     const Color3 bg = scene.getBackground();
@@ -204,10 +195,10 @@ void RenderingUI::startRendering() {
     }
     result->width = width;
     result->height = height;
+    result->samples = 0;
     renderingType = type;
     if (samplesPaths(typeAt(type))) lastSeed = nextSeed++;
     if (sampled) lastSamples = samples;
-    shownSamples = 0;
 
     startTicks = millisecondClock();
     panel->progress->value(0);
@@ -269,26 +260,31 @@ void RenderingUI::stopRendering() {
 }
 
 void RenderingUI::copyFinishedRows() {
-    std::vector<unsigned char>* image = imageFor(renderingType);
-    if (typeAt(renderingType) == RenderType::scanline || !image || rowCopied.empty()) return;
+    Result* result = resultFor(renderingType);
+    if (typeAt(renderingType) == RenderType::scanline || !result || rowCopied.empty()) return;
     if (driver.isProgressive()) {
         // The whole picture, after each pass, once the pass has published it.
         const int reached = driver.samplesReached();
-        if (reached == shownSamples) return;
-        driver.copyPicture(image->data());
-        shownSamples = reached;
+        if (reached == result->samples) return;
+        driver.copyPicture(result->image.data());
+        result->samples = reached;
         return;
     }
-    const size_t rowBytes = static_cast<size_t>(resultFor(renderingType)->width) * 3;
+    const size_t rowBytes = static_cast<size_t>(result->width) * 3;
     for (size_t y = 0; y < rowCopied.size(); ++y) {
         if (rowCopied[y] || !driver.rowDone(static_cast<int>(y))) continue;
-        std::memcpy(image->data() + y * rowBytes, traceRows.data() + y * rowBytes, rowBytes);
+        std::memcpy(result->image.data() + y * rowBytes, traceRows.data() + y * rowBytes, rowBytes);
         rowCopied[y] = 1;
     }
 }
 
+int RenderingUI::shownSamples() const {
+    const Result* result = resultFor(renderingType);
+    return result ? result->samples : 0;
+}
+
 std::string RenderingUI::samplesText() const {
-    return std::to_string(shownSamples) + " of " + std::to_string(lastSamples) + " samples";
+    return std::to_string(shownSamples()) + " of " + std::to_string(lastSamples) + " samples";
 }
 
 void RenderingUI::endRendering() {
@@ -326,9 +322,9 @@ void RenderingUI::renderTimer(void* data) {
     if (ui->driver.finished()) {
         ui->endRendering();
     } else {
-        const int shown = ui->shownSamples;
+        const int shown = ui->shownSamples();
         ui->copyFinishedRows();
-        if (ui->shownSamples != shown && !ui->driver.stopping())
+        if (ui->shownSamples() != shown && !ui->driver.stopping())
             panel->status->value(("Rendering: " + ui->samplesText() + ui->seedNote()).c_str());
         panel->progress->value(static_cast<float>(ui->driver.progress()));
         panel->progress->redraw();
@@ -343,9 +339,8 @@ void RenderingUI::renderTimer(void* data) {
 
 std::string RenderingUI::saveRefusal() const {
     if (isRendering) return "Can't save the image while rendering";
-    const int type = panel->renderType->value();
-    const std::vector<unsigned char>* image = imageFor(type);
-    if (!image || image->empty()) return "No image to save: render one first";
+    const Result* result = resultFor(panel->renderType->value());
+    if (!result || result->image.empty()) return "No image to save: render one first";
     return "";
 }
 

@@ -41,13 +41,13 @@ public:
         std::vector<unsigned char> image;
         int width = 0;
         int height = 0;
+        // Sampled types: the samples per pixel the image holds, read from the driver
+        // as each pass ends, so a stopped render's picture says what it reached.
+        int samples = 0;
     };
     // The result that belongs to a Render Type choice, or null for another value.
     Result* resultFor(int choice);
     const Result* resultFor(int choice) const;
-    // Its image alone.
-    std::vector<unsigned char>* imageFor(int choice);
-    const std::vector<unsigned char>* imageFor(int choice) const;
 
     RenderingPanel* panel = nullptr;
     int startTicks = 0;
@@ -89,6 +89,8 @@ private:
     void endRendering();
     // After a path trace's status: its seed, and a warning when nothing in the scene emits.
     std::string seedNote() const;
+    // The samples per pixel of the running or last render's picture.
+    int shownSamples() const;
     std::string samplesText() const;
 
     int canvasWidth = 800;
@@ -98,9 +100,7 @@ private:
     // the canvas never reads a row a worker is still writing.
     std::vector<unsigned char> traceRows;
     std::vector<unsigned char> rowCopied;
-    // Progressive renders: the samples of the picture shown, and the file
-    // loaded last (a load of it again is a reload).
-    int shownSamples = 0;
+    // The file loaded last: a load of it again is a reload.
     std::string loadedFile;
     // Last, so it stops and joins its workers before the scene and buffers go.
     RenderDriver driver;

@@ -58,24 +58,40 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
-// Texture paths are relative to the working folder, which a student rarely
-// has in mind: a missing file names the folder it was looked for in.
-// The name is shown as the message quotes it, so a hostile one cannot garble a terminal.
-std::string missingTextureReason(const std::string& file, std::string refusal) {
+bool fileIsMissing(const std::string& file) {
     struct stat info {};
-    if (::stat(file.c_str(), &info) == 0 || errno != ENOENT) {
-        const std::string raw = "\"" + file + "\"";
-        const std::size_t at = refusal.find(raw);
-        if (at != std::string::npos) refusal.replace(at, raw.size(), quoted(file));
-        return refusal;
-    }
-    std::string text = "The image file " + quoted(file) + " is missing";
+    return ::stat(file.c_str(), &info) != 0 && errno == ENOENT;
+}
+
+// Texture and mesh paths are relative to the working folder, which a student
+// rarely has in mind: a missing file names the folder it was looked for in.
+// The name is shown as the message quotes it, so a hostile one cannot garble a terminal.
+std::string missingFileText(const std::string& kind, const std::string& file) {
+    std::string text = "The " + kind + " file " + quoted(file) + " is missing";
     if (!file.empty() && file[0] != '/') {
         std::vector<char> folder(4096);
         if (::getcwd(folder.data(), folder.size()) != nullptr)
             text += ": there is no such file below the working folder \"" + std::string(folder.data()) + "\"";
     }
     return text + ".";
+}
+
+std::string missingTextureReason(const std::string& file, std::string refusal) {
+    if (!fileIsMissing(file)) {
+        const std::string raw = "\"" + file + "\"";
+        const std::size_t at = refusal.find(raw);
+        if (at != std::string::npos) refusal.replace(at, raw.size(), quoted(file));
+        return refusal;
+    }
+    return missingFileText("image", file);
+}
+
+// The reader's reason as a sentence of its own, below the message that names the file.
+std::string meshRefusal(const std::string& file, const std::string& reason) {
+    if (fileIsMissing(file)) return missingFileText("mesh", file);
+    // The reason may quote the file's own words: escaped as a quoted name is, without the quotes.
+    const std::string shown = quoted(reason);
+    return "The mesh file " + quoted(file) + " cannot be used: " + shown.substr(1, shown.size() - 2) + ".";
 }
 
 }  // namespace
@@ -407,7 +423,8 @@ const Shape* SceneParser::meshShape(const std::string& file) {
     MeshData data;
     std::string reason;
     if (!readMeshFile(file, data, reason)) {
-        fail("Error loading mesh: " + quoted(file) + ": " + quoted(reason));
+        fail("Error loading mesh: " + quoted(file));
+        scene_.errorDetail = meshRefusal(file, reason);
         return nullptr;
     }
     scene_.meshes.push_back(std::make_unique<MeshShape>(std::move(data)));

@@ -9,15 +9,23 @@
 namespace {
 
 constexpr int kBins = 12;
-constexpr std::size_t kMaxLeaf = 8;
+// Leaves hold one packet of up to four triangles, tested together.
+constexpr std::size_t kMaxLeaf = 4;
 // Below this depth the surface area heuristic picks splits; deeper ranges are
 // halved by count, which bounds any tree well within the walk's stack.
 constexpr int kHeuristicDepth = 64;
-constexpr int kStackSize = 128;
 // Ranges larger than this have their second half built on another thread.
 constexpr std::size_t kParallelRange = 1 << 16;
-// Visiting a node costs about this many triangle tests.
-constexpr double kTraversalCost = 0.5;
+
+// The binary tree the build makes, stored depth first (a node's first child follows it).
+struct BinaryNode {
+    float lo[3], hi[3];
+    // Inner node: how far past this node its second child lies. Leaf: its first triangle in leaf order.
+    std::uint32_t index;
+    std::uint16_t count;  // triangles of a leaf; 0 for an inner node
+    std::uint8_t axis;    // the split axis of an inner node
+    std::uint8_t unused;
+};
 
 struct Prim {
     float lo[3], hi[3];
@@ -44,16 +52,15 @@ struct Bounds {
 }  // namespace
 
 struct TriangleBvh::Ray {
-    double o[3];
+    wide::Ray boxes;
     int kx, ky, kz;
+    // The frame in double, and the same in single precision.
+    double o[3];
     double sx, sy, sz;
-    double inv[3];
+    float of[3];
+    float sxf, syf;
 
-    Ray(const Point3& origin, const Vector3& d) {
-        for (int a = 0; a < 3; ++a) {
-            o[a] = origin[a];
-            inv[a] = 1.0 / d[a];
-        }
+    Ray(const Point3& origin, const Vector3& d, double extent) : boxes(origin, d, extent) {
         kz = std::fabs(d.x) > std::fabs(d.y) ? (std::fabs(d.x) > std::fabs(d.z) ? 0 : 2)
                                              : (std::fabs(d.y) > std::fabs(d.z) ? 1 : 2);
         kx = (kz + 1) % 3;
@@ -63,22 +70,12 @@ struct TriangleBvh::Ray {
         sx = -d[kx] / d[kz];
         sy = -d[ky] / d[kz];
         sz = 1.0 / d[kz];
-    }
-
-    // The entry distance into the box if the ray meets it within (tMin, tMax).
-    bool box(const Node& n, double tMin, double tMax, double& tEntry) const {
-        double t0 = tMin, t1 = tMax;
         for (int a = 0; a < 3; ++a) {
-            double n0 = (n.lo[a] - o[a]) * inv[a], n1 = (n.hi[a] - o[a]) * inv[a];
-            if (n0 > n1) std::swap(n0, n1);
-            // Rounding may put a hit just outside the box: widen its far side.
-            n1 += std::fabs(n1) * (4 * DBL_EPSILON);
-            // A NaN (origin on a face the ray runs along) narrows nothing.
-            if (n0 > t0) t0 = n0;
-            if (n1 < t1) t1 = n1;
+            o[a] = origin[a];
+            of[a] = static_cast<float>(origin[a]);
         }
-        tEntry = t0;
-        return t0 <= t1;
+        sxf = static_cast<float>(sx);
+        syf = static_cast<float>(sy);
     }
 };
 
@@ -102,10 +99,9 @@ struct TriangleBvh::Build {
     }
 
     // Where items [begin, end) split, 0 for a leaf; sets the axis.
-    std::size_t split(std::size_t begin, std::size_t end, int level, const Bounds& bounds,
-                      const Bounds& centres, int& axisOut) {
+    std::size_t split(std::size_t begin, std::size_t end, int level, const Bounds& centres, int& axisOut) {
         const std::size_t n = end - begin;
-        if (n <= 1) return 0;
+        if (n <= kMaxLeaf) return 0;
         int widest = 0;
         for (int a = 1; a < 3; ++a)
             if (double{centres.hi[a]} - centres.lo[a] > double{centres.hi[widest]} - centres.lo[widest])
@@ -145,9 +141,6 @@ struct TriangleBvh::Build {
                 }
             }
             if (bestAxis >= 0) {
-                const double area = bounds.halfArea();
-                const double splitCost = kTraversalCost + (area > 0 ? bestCost / area : 0);
-                if (n <= kMaxLeaf && static_cast<double>(n) <= splitCost) return 0;
                 axisOut = bestAxis;
                 const auto mid =
                     std::partition(prims.begin() + static_cast<std::ptrdiff_t>(begin),
@@ -156,7 +149,6 @@ struct TriangleBvh::Build {
                 return static_cast<std::size_t>(mid - prims.begin());
             }
         }
-        if (n <= kMaxLeaf) return 0;
         // Every centre in one place, or deep down: halve by count.
         const std::size_t mid = begin + n / 2;
         std::nth_element(
@@ -168,14 +160,14 @@ struct TriangleBvh::Build {
     }
 
     // Appends the subtree over prims [begin, end) to out, depth first; returns its depth.
-    int subtree(std::size_t begin, std::size_t end, int level, std::vector<Node>& out) {
+    int subtree(std::size_t begin, std::size_t end, int level, std::vector<BinaryNode>& out) {
         Bounds centres;
         const Bounds bounds = boundsOf(begin, end, centres);
-        Node node{};
+        BinaryNode node{};
         std::copy(bounds.lo, bounds.lo + 3, node.lo);
         std::copy(bounds.hi, bounds.hi + 3, node.hi);
         int axis = 0;
-        const std::size_t mid = split(begin, end, level, bounds, centres, axis);
+        const std::size_t mid = split(begin, end, level, centres, axis);
         if (mid == 0) {
             node.index = static_cast<std::uint32_t>(begin);
             node.count = static_cast<std::uint16_t>(end - begin);
@@ -188,7 +180,7 @@ struct TriangleBvh::Build {
         int second = 0;
         if (end - begin > kParallelRange) {
             // The halves touch disjoint ranges of prims; each builds into a list of its own.
-            std::vector<Node> other;
+            std::vector<BinaryNode> other;
             auto job = std::async(std::launch::async, [&] { return subtree(mid, end, level + 1, other); });
             const int first = subtree(begin, mid, level + 1, out);
             second = job.get();
@@ -203,13 +195,84 @@ struct TriangleBvh::Build {
     }
 };
 
+namespace {
+
+// What wide::gather reads of the binary tree; leaves become packet references.
+struct BinaryView {
+    const std::vector<BinaryNode>& nodes;
+    const std::vector<std::uint32_t>& packetOf;  // per binary leaf node, its packet
+
+    std::uint32_t node(std::uint32_t i, int k) const { return k == 0 ? i + 1 : i + nodes[i].index; }
+    int childCount(std::uint32_t i) const { return nodes[i].count > 0 ? 0 : 2; }
+    std::uint32_t child(std::uint32_t i, int k) const {
+        const std::uint32_t c = node(i, k);
+        return nodes[c].count > 0 ? reference(c) : c;
+    }
+    // A leaf reference: its packet and its number of triangles less one.
+    std::uint32_t reference(std::uint32_t leaf) const {
+        return wide::kLeaf | packetOf[leaf] << 2 | (nodes[leaf].count - 1u);
+    }
+    void box(std::uint32_t i, int k, double lo[3], double hi[3]) const {
+        const BinaryNode& c = nodes[node(i, k)];
+        std::copy(c.lo, c.lo + 3, lo);
+        std::copy(c.hi, c.hi + 3, hi);
+    }
+};
+
+// Four lanes of floats: SSE where the target has it (every x86-64), plain arrays elsewhere.
+#if defined(__SSE2__)
+struct F4 {
+    __m128 v;
+    static F4 load(const float* p) { return {_mm_load_ps(p)}; }
+    static F4 all(float x) { return {_mm_set1_ps(x)}; }
+    void store(float* p) const { _mm_store_ps(p, v); }
+    friend F4 operator+(F4 a, F4 b) { return {_mm_add_ps(a.v, b.v)}; }
+    friend F4 operator-(F4 a, F4 b) { return {_mm_sub_ps(a.v, b.v)}; }
+    friend F4 operator*(F4 a, F4 b) { return {_mm_mul_ps(a.v, b.v)}; }
+    // Bit k set where lane k compares true; NaN compares false.
+    friend int positive(F4 a) { return _mm_movemask_ps(_mm_cmpgt_ps(a.v, _mm_setzero_ps())); }
+    friend int negative(F4 a) { return _mm_movemask_ps(_mm_cmplt_ps(a.v, _mm_setzero_ps())); }
+};
+#else
+struct F4 {
+    float v[4];
+    static F4 load(const float* p) { return {{p[0], p[1], p[2], p[3]}}; }
+    static F4 all(float x) { return {{x, x, x, x}}; }
+    void store(float* p) const { std::copy(v, v + 4, p); }
+    template <typename Op>
+    static F4 map(F4 a, F4 b, Op op) {
+        return {{op(a.v[0], b.v[0]), op(a.v[1], b.v[1]), op(a.v[2], b.v[2]), op(a.v[3], b.v[3])}};
+    }
+    friend F4 operator+(F4 a, F4 b) {
+        return map(a, b, [](float x, float y) { return x + y; });
+    }
+    friend F4 operator-(F4 a, F4 b) {
+        return map(a, b, [](float x, float y) { return x - y; });
+    }
+    friend F4 operator*(F4 a, F4 b) {
+        return map(a, b, [](float x, float y) { return x * y; });
+    }
+    friend int positive(F4 a) {
+        int m = 0;
+        for (int k = 0; k < 4; ++k) m |= (a.v[k] > 0) << k;
+        return m;
+    }
+    friend int negative(F4 a) {
+        int m = 0;
+        for (int k = 0; k < 4; ++k) m |= (a.v[k] < 0) << k;
+        return m;
+    }
+};
+#endif
+
+}  // namespace
+
 void TriangleBvh::build(const MeshData& source) {
     mesh = &source;
     nodes.clear();
-    corners.clear();
-    ids.clear();
-    slotOf.clear();
+    packets.clear();
     treeDepth = 0;
+    extent = 0;
     low = Point3(HUGE_VAL, HUGE_VAL, HUGE_VAL);
     high = Point3(-HUGE_VAL, -HUGE_VAL, -HUGE_VAL);
     const std::size_t n = source.triangleCount();
@@ -233,39 +296,64 @@ void TriangleBvh::build(const MeshData& source) {
         prim.id = static_cast<std::uint32_t>(k);
     }
     Build build{prims};
-    nodes.reserve(n / 2 + 1);
-    treeDepth = build.subtree(0, n, 1, nodes);
-    corners.resize(9 * n);
-    ids.resize(n);
-    slotOf.resize(n);
-    for (std::size_t s = 0; s < n; ++s) {
-        const std::uint32_t id = prims[s].id;
-        ids[s] = id;
-        slotOf[id] = static_cast<std::uint32_t>(s);
-        const std::size_t first = 3 * static_cast<std::size_t>(id);
-        for (std::size_t c = 0; c < 3; ++c) {
-            const std::size_t vertex = source.triangles[first + c];
-            for (std::size_t a = 0; a < 3; ++a) corners[9 * s + 3 * c + a] = p[3 * vertex + a];
+    std::vector<BinaryNode> binary;
+    binary.reserve(n / 2 + 1);
+    build.subtree(0, n, 1, binary);
+
+    // One packet per leaf, in tree order; unused lanes repeat the leaf's first triangle.
+    std::vector<std::uint32_t> packetOf(binary.size());
+    std::size_t leaves = 0;
+    for (std::size_t i = 0; i < binary.size(); ++i)
+        if (binary[i].count > 0) packetOf[i] = static_cast<std::uint32_t>(leaves++);
+    packets.resize(leaves);
+    for (std::size_t i = 0; i < binary.size(); ++i) {
+        const BinaryNode& leaf = binary[i];
+        if (leaf.count == 0) continue;
+        Packet& packet = packets[packetOf[i]];
+        for (int k = 0; k < 4; ++k) {
+            const std::uint32_t id = prims[leaf.index + (k < leaf.count ? k : 0)].id;
+            packet.id[k] = id;
+            for (int c = 0; c < 3; ++c) {
+                const float* v = p + 3 * std::size_t{source.triangles[3 * std::size_t{id} + c]};
+                for (int a = 0; a < 3; ++a) packet.v[c][a][k] = v[a];
+            }
         }
     }
     for (int a = 0; a < 3; ++a) {
-        low[a] = nodes[0].lo[a];
-        high[a] = nodes[0].hi[a];
+        low[a] = binary[0].lo[a];
+        high[a] = binary[0].hi[a];
+        extent = std::max({extent, std::fabs(low[a]), std::fabs(high[a])});
+    }
+    const BinaryView view{binary, packetOf};
+    nodes.reserve(leaves / 4 + 1);
+    if (binary[0].count > 0) {
+        // A single leaf: a root with one child.
+        nodes.emplace_back();
+        wide::Node& root = nodes[0];
+        for (int k = 0; k < wide::kWidth; ++k)
+            for (int a = 0; a < 3; ++a) {
+                root.bound[0][a][k] = k == 0 ? wide::roundDown(low[a]) : HUGE_VALF;
+                root.bound[1][a][k] = k == 0 ? wide::roundUp(high[a]) : -HUGE_VALF;
+            }
+        root.child[0] = view.reference(0);
+        root.present = 1;
+        treeDepth = 1;
+    } else {
+        treeDepth = wide::gather(view, 0, 1, nodes);
     }
 }
 
 std::size_t TriangleBvh::memoryBytes() const {
-    return nodes.capacity() * sizeof(Node) + corners.capacity() * sizeof(float) +
-           (ids.capacity() + slotOf.capacity()) * sizeof(std::uint32_t);
+    return nodes.capacity() * sizeof(wide::Node) + packets.capacity() * sizeof(Packet);
 }
 
-bool TriangleBvh::test(const Ray& ray, std::size_t slot, double tMin, double tMax, Hit& hit) const {
-    const float* v = &corners[9 * slot];
+bool TriangleBvh::finish(const Ray& ray, const Packet& packet, int lane, const float ef[3], bool decided,
+                         double tMin, double tMax, Hit& hit) {
     double x[3], y[3], z[3];
     for (int c = 0; c < 3; ++c) {
-        const double dx = v[3 * c + ray.kx] - ray.o[ray.kx];
-        const double dy = v[3 * c + ray.ky] - ray.o[ray.ky];
-        const double dz = v[3 * c + ray.kz] - ray.o[ray.kz];
+        const double dx = packet.v[c][ray.kx][lane] - ray.o[ray.kx];
+        const double dy = packet.v[c][ray.ky][lane] - ray.o[ray.ky];
+        const double dz = packet.v[c][ray.kz][lane] - ray.o[ray.kz];
         x[c] = dx + ray.sx * dz;
         y[c] = dy + ray.sy * dz;
         z[c] = ray.sz * dz;
@@ -276,96 +364,116 @@ bool TriangleBvh::test(const Ray& ray, std::size_t slot, double tMin, double tMa
         const int a = (i + 1) % 3, b = (i + 2) % 3;
         e[i] = x[a] * y[b] - y[a] * x[b];
     }
-    const double det = e[0] + e[1] + e[2];
-    if (det == 0 || std::isnan(det)) return false;
-    const bool front = det > 0;
-    for (int i = 0; i < 3; ++i) {
-        if (e[i] == 0) {
-            const int a = (i + 1) % 3, b = (i + 2) % 3;
-            double dx = x[b] - x[a], dy = y[b] - y[a];
-            if (!front) {
-                dx = -dx;
-                dy = -dy;
+    if (!decided) {
+        // Single precision left some edge at 0 or NaN: those edges, and only
+        // those, are decided by their double functions, then by the tie rule.
+        double s[3];
+        bool up = false, down = false;
+        for (int i = 0; i < 3; ++i) {
+            s[i] = ef[i] > 0 || ef[i] < 0 ? double{ef[i]} : e[i];
+            up = up || s[i] > 0;
+            down = down || s[i] < 0;
+        }
+        if (up == down) return false;  // edges disagree, or none has a side (degenerate, NaN)
+        for (int i = 0; i < 3; ++i) {
+            if (s[i] == 0) {
+                const int a = (i + 1) % 3, b = (i + 2) % 3;
+                double dx = x[b] - x[a], dy = y[b] - y[a];
+                if (down) {
+                    dx = -dx;
+                    dy = -dy;
+                }
+                if (!(dy > 0 || (dy == 0 && dx > 0))) return false;
+            } else if (!(s[i] > 0 || s[i] < 0)) {
+                return false;
             }
-            if (!(dy > 0 || (dy == 0 && dx > 0))) return false;
-        } else if ((e[i] > 0) != front) {
-            return false;
         }
     }
+    const double det = e[0] + e[1] + e[2];
+    if (det == 0 || std::isnan(det)) return false;
     const double t = (e[0] * z[0] + e[1] * z[1] + e[2] * z[2]) / det;
     if (!(t > tMin && t < tMax)) return false;
     hit.t = t;
     hit.b1 = e[1] / det;
     hit.b2 = e[2] / det;
-    hit.triangle = ids[slot];
+    hit.triangle = packet.id[lane];
     return true;
+}
+
+template <bool anyHit>
+bool TriangleBvh::test(const Ray& ray, const Packet& packet, int count, double tMin, double tMax, Hit& hit) {
+    const F4 ox = F4::all(ray.of[ray.kx]), oy = F4::all(ray.of[ray.ky]), oz = F4::all(ray.of[ray.kz]);
+    const F4 sx = F4::all(ray.sxf), sy = F4::all(ray.syf);
+    F4 x[3], y[3];
+    for (int c = 0; c < 3; ++c) {
+        const F4 dz = F4::load(packet.v[c][ray.kz]) - oz;
+        x[c] = (F4::load(packet.v[c][ray.kx]) - ox) + sx * dz;
+        y[c] = (F4::load(packet.v[c][ray.ky]) - oy) + sy * dz;
+    }
+    const F4 e[3] = {x[1] * y[2] - y[1] * x[2], x[2] * y[0] - y[2] * x[0], x[0] * y[1] - y[0] * x[1]};
+    const int valid = (1 << count) - 1;
+    const int up[3] = {positive(e[0]), positive(e[1]), positive(e[2])};
+    const int down[3] = {negative(e[0]), negative(e[1]), negative(e[2])};
+    // Every edge on one side: a hit in single precision.
+    const int clear = ((up[0] & up[1] & up[2]) | (down[0] & down[1] & down[2])) & valid;
+    // No two edges on opposite sides, yet not clear: some edge is 0 or NaN.
+    const int unsure = ~((up[0] | up[1] | up[2]) & (down[0] | down[1] | down[2])) & ~clear & valid;
+    int lanes = clear | unsure;
+    if (!lanes) return false;
+    alignas(16) float ef[3][4];
+    for (int i = 0; i < 3; ++i) e[i].store(ef[i]);
+    bool found = false;
+    do {
+        const int k = __builtin_ctz(static_cast<unsigned>(lanes));
+        lanes &= lanes - 1;
+        const float edges[3] = {ef[0][k], ef[1][k], ef[2][k]};
+        if (finish(ray, packet, k, edges, (clear >> k) & 1, tMin, tMax, hit)) {
+            if (anyHit) return true;
+            tMax = hit.t;
+            found = true;
+        }
+    } while (lanes);
+    return found;
 }
 
 bool TriangleBvh::hitTriangle(std::uint32_t triangle, const Point3& origin, const Vector3& direction,
                               double tMin, double tMax, Hit& hit) const {
-    if (triangle >= slotOf.size()) return false;
-    return test(Ray(origin, direction), slotOf[triangle], tMin, tMax, hit);
+    if (!mesh || triangle >= mesh->triangleCount()) return false;
+    // The same arithmetic as in a leaf, in every lane.
+    Packet packet{};
+    for (int c = 0; c < 3; ++c) {
+        const float* v = &mesh->positions[3 * std::size_t{mesh->triangles[3 * std::size_t{triangle} + c]}];
+        for (int a = 0; a < 3; ++a)
+            for (int k = 0; k < 4; ++k) packet.v[c][a][k] = v[a];
+    }
+    for (std::uint32_t& id : packet.id) id = triangle;
+    return test<false>(Ray(origin, direction, extent), packet, 1, tMin, tMax, hit);
 }
 
 bool TriangleBvh::nearest(const Point3& origin, const Vector3& direction, double tMin, double tMax,
                           Hit& hit) const {
     if (nodes.empty()) return false;
-    const Ray ray(origin, direction);
-    std::uint32_t stack[kStackSize];
-    int top = 0;
-    std::uint32_t current = 0;
+    const Ray ray(origin, direction, extent);
     bool found = false;
     double best = tMax;
-    for (;;) {
-        const Node& node = nodes[current];
-        double entry;
-        if (ray.box(node, tMin, best, entry)) {
-            if (node.count > 0) {
-                for (std::uint32_t s = node.index; s < node.index + node.count; ++s)
-                    if (test(ray, s, tMin, best, hit)) {
-                        best = hit.t;
-                        found = true;
-                    }
-            } else {
-                // Nearer child first: the first along a positive direction on the split axis.
-                const std::uint32_t first = current + 1, second = current + node.index;
-                if (ray.inv[node.axis] < 0) {
-                    stack[top++] = first;
-                    current = second;
-                } else {
-                    stack[top++] = second;
-                    current = first;
-                }
-                continue;
-            }
+    wide::walkAny<true>(hasAvx, nodes, ray.boxes, best, [&](std::uint32_t leaf) {
+        if (test<false>(ray, packets[leaf >> 2], static_cast<int>(leaf & 3) + 1, tMin, best, hit)) {
+            best = hit.t;
+            found = true;
         }
-        if (top == 0) break;
-        current = stack[--top];
-    }
+        return false;
+    });
     return found;
 }
 
 bool TriangleBvh::any(const Point3& origin, const Vector3& direction, double tMin, double tMax) const {
     if (nodes.empty()) return false;
-    const Ray ray(origin, direction);
-    std::uint32_t stack[kStackSize];
-    int top = 0;
-    std::uint32_t current = 0;
+    const Ray ray(origin, direction, extent);
+    bool blocked = false;
     Hit hit;
-    for (;;) {
-        const Node& node = nodes[current];
-        double entry;
-        if (ray.box(node, tMin, tMax, entry)) {
-            if (node.count > 0) {
-                for (std::uint32_t s = node.index; s < node.index + node.count; ++s)
-                    if (test(ray, s, tMin, tMax, hit)) return true;
-            } else {
-                stack[top++] = current + node.index;
-                current = current + 1;
-                continue;
-            }
-        }
-        if (top == 0) return false;
-        current = stack[--top];
-    }
+    wide::walkAny<false>(hasAvx, nodes, ray.boxes, tMax, [&](std::uint32_t leaf) {
+        blocked = test<true>(ray, packets[leaf >> 2], static_cast<int>(leaf & 3) + 1, tMin, tMax, hit);
+        return blocked;
+    });
+    return blocked;
 }

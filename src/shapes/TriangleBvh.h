@@ -6,25 +6,30 @@
 
 #include "math/Point3.h"
 #include "math/Vector3.h"
+#include "math/WideNode.h"
 #include "shapes/MeshData.h"
 
 // A bounding volume hierarchy over the triangles of one mesh, in the mesh's own
-// space: binary, split by the surface area heuristic over binned centres,
-// stored depth first (a node's first child follows it). Built once per mesh;
-// subtrees of large meshes are built on several threads.
+// space: split by the surface area heuristic over binned centres into leaves
+// of at most four triangles, then gathered into nodes of eight children that
+// rays walk nearest first (math/WideNode.h). Each leaf holds its triangles'
+// corners in single precision, laid out so that one vector operation tests
+// all four. Built once per mesh; large ranges are split on several threads.
 //
 // The ray-triangle test is watertight: every triangle is seen in the ray's own
 // frame (translated to the origin, the axes permuted so the ray runs along the
-// largest direction component, sheared onto +z), and the three edge functions
-// decide. The arithmetic is double on single-precision vertices; each vertex
-// goes through the same operations whichever triangle asks, and an edge's
-// function computed from its other side is the exact negation, so no ray
-// passes between two triangles that share an edge. A ray exactly on a shared
-// edge (an edge function exactly 0) belongs to the one triangle for which that
-// edge, oriented as the winding facing the ray runs it, points up in the sheared
-// plane (or right when level): never both, never neither, and at a shared vertex
-// exactly one triangle of the fan around it. The build and the test keep
-// floating-point contraction off (ISO C++, no FMA), which the exact negation needs.
+// largest direction component, sheared onto +z), and the signs of the three
+// edge functions decide. Each vertex goes through the same operations whichever
+// triangle asks, and an edge's function computed from its other side is the
+// exact negation (the build keeps floating-point contraction off: ISO C++, no
+// FMA), so no ray passes between two triangles that share an edge. The edge
+// functions are single precision; one that comes out exactly 0 (or NaN) is
+// computed again in double, and only that edge, so both triangles of the edge
+// still decide it alike. A ray exactly on a shared edge even in double belongs
+// to the one triangle for which that edge, oriented as the winding facing the
+// ray runs it, points up in the sheared plane (or right when level): never
+// both, never neither, and at a shared vertex exactly one triangle of the fan.
+// The distance and barycentric weights of a hit are computed in double.
 class TriangleBvh {
 public:
     struct Hit {
@@ -52,27 +57,27 @@ public:
     int depth() const { return treeDepth; }
     std::size_t memoryBytes() const;
 
-    struct Node {
-        float lo[3], hi[3];
-        // Inner node: how far past this node its second child lies. Leaf: its first triangle in leaf order.
-        std::uint32_t index;
-        std::uint16_t count;  // triangles of a leaf; 0 for an inner node
-        std::uint8_t axis;    // the split axis of an inner node
-        std::uint8_t unused;
+    // Up to four triangles of a leaf: corner c's coordinate a of triangle k at v[c][a][k].
+    struct alignas(16) Packet {
+        float v[3][3][4];
+        std::uint32_t id[4];  // index into the mesh's triangles
     };
 
 private:
     struct Ray;
     struct Build;
-    bool test(const Ray& ray, std::size_t slot, double tMin, double tMax, Hit& hit) const;
+    // Tests the first `count` triangles of the packet; the nearest hit in (tMin, tMax) goes to hit.
+    template <bool anyHit>
+    static bool test(const Ray& ray, const Packet& packet, int count, double tMin, double tMax, Hit& hit);
+    static bool finish(const Ray& ray, const Packet& packet, int lane, const float ef[3], bool decided,
+                       double tMin, double tMax, Hit& hit);
 
     const MeshData* mesh = nullptr;
-    std::vector<Node> nodes;
-    // Per triangle in leaf order: its three vertices (nine floats) and its index in the mesh.
-    std::vector<float> corners;
-    std::vector<std::uint32_t> ids;
-    // The inverse of ids: where each mesh triangle sits in leaf order.
-    std::vector<std::uint32_t> slotOf;
+    std::vector<wide::Node> nodes;
+    std::vector<Packet> packets;
+    // The largest coordinate of any box: the box tests widen by a fraction of it.
+    double extent = 0;
+    bool hasAvx = wide::cpuHasAvx();
     Point3 low{HUGE_VAL, HUGE_VAL, HUGE_VAL}, high{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     int treeDepth = 0;
 };

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 
 #include "cameramode/CameraPanel.h"
 #include "gl/GlTestContext.h"
@@ -151,11 +150,6 @@ TEST(IBarDrawing, HighlightRingAndRestoredState) {
 
 namespace {
 
-void runEventLoopFor(double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) Fl::wait(0.01);
-}
-
 TEST(CameraMode, PlaybackRunsOneTimerChain) {
     GlTestContext gl(80, 60);
     CameraPanel panel;
@@ -171,9 +165,9 @@ TEST(CameraMode, PlaybackRunsOneTimerChain) {
     ui.playPause();
     const int paused = ui.frame;
     // The scheduled step comes once, however late a busy machine runs it; a second
-    // chain would go on stepping every 0.02 s after it.
-    for (int i = 0; i < 3000 && ui.frame == paused; ++i) Fl::wait(0.01);
-    runEventLoopFor(0.3);
+    // chain would leave a step of its own pending after it.
+    for (int i = 0; i < 3000 && ui.stepPending(); ++i) Fl::wait(0.01);
+    EXPECT_FALSE(ui.stepPending());
     EXPECT_EQ(ui.frame, paused + 1);
     EXPECT_FALSE(ui.playing);
 }

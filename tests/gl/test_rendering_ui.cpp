@@ -135,6 +135,7 @@ TEST(RenderingUI, StoppedRenderKeepsItsProgressAndShowsNoOldBytes) {
     ASSERT_EQ(status.rfind("Stopped at ", 0), 0u) << status;
     const int reached = std::stoi(status.substr(11));
     EXPECT_LT(reached, 128);
+    EXPECT_EQ(panel.ui.results[2].samples, reached) << "the picture kept is not the one Status names";
     EXPECT_EQ(status, "Stopped at " + std::to_string(reached) +
                           " of 128 samples\nPath trace seed 1 (lab-render --seed 1 --samples 128)");
     EXPECT_LT(panel.progress->value(), 1.0f);
@@ -149,6 +150,7 @@ TEST(RenderingUI, StoppedRenderKeepsItsProgressAndShowsNoOldBytes) {
     ASSERT_TRUE(renderEnds(panel));
     EXPECT_STREQ(panel.status->value(),
                  "Ending rendering\nPath trace seed 2 (lab-render --seed 2 --samples 128)");
+    EXPECT_EQ(panel.ui.results[2].samples, 128);
 }
 
 TEST(RenderingUI, DrawsTheBufferOnlyWhenItsSizeMatches) {

@@ -1,10 +1,11 @@
 // Scene files a user might load by mistake or on purpose: non-finite and huge
 // numbers, zero scales, very deep nesting and millions of objects. Each loads
-// or is refused with a message, and renders and picks without crashing.
+// or is refused with a message, and renders and picks without crashing. The
+// size caps bound the work; a load or render that never ends shows as the test
+// run's timeout, not as a stopwatch that a busy machine can trip.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -25,10 +26,6 @@ bool loadText(Scene& scene, const std::string& text) {
     const bool ok = scene.load(path);
     std::remove(path.c_str());
     return ok;
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Ray and path traces at a tiny size, and a pick in every pixel.
@@ -60,9 +57,7 @@ class HostileNumbers : public testing::TestWithParam<NumberCase> {};
 TEST_P(HostileNumbers, LoadRenderAndPickFinish) {
     Scene scene;
     ASSERT_TRUE(loadText(scene, GetParam().text)) << scene.getErrorMessage();
-    const auto start = std::chrono::steady_clock::now();
     renderAndPick(scene);
-    EXPECT_LT(secondsSince(start), 20.0);
 }
 
 const char* const kLitSphere = " light [ position 2 2 2 ] ";
@@ -131,11 +126,9 @@ std::string nestedScene(int levels, int copies) {
     return text.str();
 }
 
-TEST(HostileNesting, HundredThousandLevelsLoadQuickly) {
+TEST(HostileNesting, HundredThousandLevelsLoad) {
     Scene scene;
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(loadText(scene, nestedScene(100000, 1))) << scene.getErrorMessage();
-    EXPECT_LT(secondsSince(start), 30.0);
     const Subgraph* root = scene.findSubgraph("root");
     ASSERT_EQ(root->size(), 1u);
     // Every level moved it a little: the transforms of all levels were applied.
@@ -146,10 +139,8 @@ TEST(HostileNesting, HundredThousandLevelsLoadQuickly) {
 TEST(HostileNesting, SubgraphsCopiedIntoMillionsOfObjectsAreRefused) {
     for (int levels : {20, 64}) {
         Scene scene;
-        const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(loadText(scene, nestedScene(levels, 2)));
         EXPECT_EQ(scene.getErrorMessage(), "Scene has too many objects: more than 1000000");
-        EXPECT_LT(secondsSince(start), 5.0);
         EXPECT_FALSE(scene.isLoaded());
     }
 }

@@ -2,40 +2,15 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "rendering/DriverFixtures.h"
 #include "rendering/RenderDriver.h"
 #include "rendering/TestScenes.h"
 
 namespace {
-
-std::uint64_t fnv1a(const std::vector<unsigned char>& bytes) {
-    std::uint64_t h = 14695981039346656037ULL;
-    for (unsigned char b : bytes) {
-        h ^= b;
-        h *= 1099511628211ULL;
-    }
-    return h;
-}
-
-RenderJob pathJob(int width, int height, int samples, std::uint64_t seed) {
-    RenderJob job;
-    job.type = RenderType::path;
-    job.width = width;
-    job.height = height;
-    job.samples = samples;
-    job.seed = seed;
-    return job;
-}
-
-std::vector<unsigned char> rendered(Scene& scene, const RenderJob& job) {
-    std::vector<unsigned char> image(static_cast<size_t>(job.width) * job.rows() * 3, 7);
-    renderRows(scene, job, image.data());
-    return image;
-}
 
 TEST(Passes, SampleCountsDoubleThenGrowBySixteen) {
     const struct {
@@ -123,9 +98,8 @@ TEST(Passes, AStopLeavesThePictureOfTheSamplesReached) {
     ASSERT_TRUE(driver.start(scene, job, image.data()));
     EXPECT_TRUE(driver.isProgressive());
     EXPECT_EQ(driver.samplesWanted(), 4096);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (driver.samplesReached() < 2 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Stopped whether or not two samples came in time: the checks below tell.
+    eventually([&] { return driver.samplesReached() >= 2; }, 60);
     driver.stop();
     driver.wait();
     const int reached = driver.samplesReached();

@@ -8,21 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "rendering/DriverFixtures.h"
 #include "rendering/RenderDriver.h"
 #include "rendering/TestScenes.h"
 
 namespace {
-
-// Polls cond until it holds or seconds pass (the machine may be busy).
-template <typename Cond>
-bool eventually(Cond cond, double seconds = 30) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 TEST(RenderDriver, EveryRowIsDoneExactlyOnce) {
     for (int threads : {1, 2, 7}) {
@@ -120,14 +110,11 @@ TEST(RenderDriver, BandRowsMatchTheWholeImage) {
         job.height = h;
         job.samples = 4;
         job.seed = 9;
-        std::vector<unsigned char> whole(static_cast<size_t>(w) * h * 3);
-        renderRows(scene, job, whole.data());
+        const std::vector<unsigned char> whole = rendered(scene, job);
         job.rowBegin = begin;
         job.rowEnd = end;
         job.threads = 2;
-        std::vector<unsigned char> band(static_cast<size_t>(w) * (end - begin) * 3, 1);
-        renderRows(scene, job, band.data());
-        EXPECT_EQ(band,
+        EXPECT_EQ(rendered(scene, job),
                   std::vector<unsigned char>(whole.begin() + begin * w * 3, whole.begin() + end * w * 3));
         EXPECT_EQ(scene.getCamera().getWidth(), w);
         EXPECT_EQ(scene.getCamera().getHeight(), h);
@@ -139,15 +126,6 @@ TEST(RenderDriver, BandRowsMatchTheWholeImage) {
     outside.height = h;
     outside.rowEnd = h + 1;
     EXPECT_FALSE(driver.start(scene, outside, buffer.data()));
-}
-
-std::uint64_t fnv1a(const std::vector<unsigned char>& bytes) {
-    std::uint64_t h = 14695981039346656037ULL;
-    for (unsigned char b : bytes) {
-        h ^= b;
-        h *= 1099511628211ULL;
-    }
-    return h;
 }
 
 // Hashes of the sample scenes' ray traces as the single-threaded row loop made
@@ -178,9 +156,7 @@ TEST(RenderDriver, RayTracesOfTheSampleScenesAreUnchanged) {
         job.width = c.width;
         job.height = c.height;
         job.threads = 3;
-        std::vector<unsigned char> image(static_cast<size_t>(c.width) * c.height * 3);
-        renderRows(scene, job, image.data());
-        EXPECT_EQ(fnv1a(image), c.hash) << c.scene << " " << c.width << "x" << c.height;
+        EXPECT_EQ(fnv1a(rendered(scene, job)), c.hash) << c.scene << " " << c.width << "x" << c.height;
     }
 }
 

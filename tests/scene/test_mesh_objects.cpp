@@ -3,6 +3,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "scene/Scene.h"
 
 namespace {
@@ -28,29 +30,52 @@ protected:
     }
 };
 
-TEST_F(MeshScene, ErrorsNameTheFileAndTheReadersReasonAtTheFileToken) {
+TEST_F(MeshScene, ErrorsNameTheFileAtTheFileTokenAndGiveTheReadersReasonBelow) {
+    // A header whose element name would garble a terminal, and a file that ends before its elements.
+    std::ofstream(dir + "mesh_objects_cut.ply")
+        << "ply\nformat ascii 1.0\nelement x\x1b[2J 2\nproperty float a\n"
+           "end_header\n1\n";
     struct Case {
         std::string object;
-        std::string message;
+        std::string message, detail;
         int line, column;
     } cases[] = {
         {"trans [ object mesh [\n  file " + dir + "mesh_objects_none.obj ] ]",
-         "Error loading mesh: \"" + dir + "mesh_objects_none.obj\": \"cannot open the file\"", 3, 8},
+         "Error loading mesh: \"" + dir + "mesh_objects_none.obj\"",
+         "The mesh file \"" + dir + "mesh_objects_none.obj\" is missing.", 3, 8},
         {"trans [ object mesh [ file " + dir + "mesh_objects_bad.obj ] ]",
-         "Error loading mesh: \"" + dir +
-             "mesh_objects_bad.obj\": \"line 2: vertex index out of range or not a number\"",
+         "Error loading mesh: \"" + dir + "mesh_objects_bad.obj\"",
+         "The mesh file \"" + dir +
+             "mesh_objects_bad.obj\" cannot be used: line 2: vertex index out of range or not a number.",
          2, 28},
-        {"trans [ object mesh [ file model.stl ] ]", "Invalid mesh extension: \".stl\"", 2, 28},
-        {"trans [ object mesh [ diffuse 1 0 0 ] ]", "Mesh object without a file", 2, 37},
-        {"trans [ object sphere [ file " + tetra + " ] ]", "Unrecognized token in object block: \"file\"", 2,
-         25},
+        {"trans [ object mesh [ file " + dir + "mesh_objects_cut.ply ] ]",
+         "Error loading mesh: \"" + dir + "mesh_objects_cut.ply\"",
+         "The mesh file \"" + dir +
+             "mesh_objects_cut.ply\" cannot be used: the file ends before its 2 x\\x1B[2J elements.",
+         2, 28},
+        {"trans [ object mesh [ file model.stl ] ]", "Invalid mesh extension: \".stl\"", "", 2, 28},
+        {"trans [ object mesh [ diffuse 1 0 0 ] ]", "Mesh object without a file", "", 2, 37},
+        {"trans [ object sphere [ file " + tetra + " ] ]", "Unrecognized token in object block: \"file\"", "",
+         2, 25},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(load(root(c.object))) << c.object;
         EXPECT_EQ(scene.getErrorMessage(), c.message) << c.object;
+        EXPECT_EQ(scene.getErrorDetail(), c.detail) << c.object;
         EXPECT_EQ(scene.getErrorLine(), c.line) << c.object;
         EXPECT_EQ(scene.getErrorColumn(), c.column) << c.object;
     }
+}
+
+TEST_F(MeshScene, AMissingRelativeMeshNamesTheWorkingFolder) {
+    char folder[4096];
+    ASSERT_NE(::getcwd(folder, sizeof folder), nullptr);
+    EXPECT_FALSE(load(root("trans [ object mesh [ file no/such/mesh.ply ] ]")));
+    EXPECT_EQ(scene.getErrorMessage(), "Error loading mesh: \"no/such/mesh.ply\"");
+    EXPECT_EQ(scene.getErrorDetail(),
+              "The mesh file \"no/such/mesh.ply\" is missing: there is no such file "
+              "below the working folder \"" +
+                  std::string(folder) + "\".");
 }
 
 TEST_F(MeshScene, OneFileIsReadOnceHoweverOftenItIsPlaced) {

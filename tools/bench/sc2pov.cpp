@@ -1,22 +1,30 @@
 // Writes a POV-Ray 3.7 scene equivalent to one of our scene files, for the
-// features both renderers share: boxes, spheres, cylinders, cones, point,
-// directional and spot lights, shadows, reflection and refraction, five
-// bounces after the primary ray and no anti-aliasing. The scene is loaded with
-// the program's own parser, so objects arrive flattened with world matrices.
+// features both renderers share: boxes, spheres, cylinders, cones, triangle
+// meshes, point, directional and spot lights, shadows, reflection and
+// refraction, five bounces after the primary ray and no anti-aliasing. The
+// scene is loaded with the program's own parser, so objects arrive flattened
+// with world matrices.
+//
+// Each mesh file becomes one declared mesh2, written once with the vertex
+// normals the lab shades with (the file's or the averaged ones) and its texture
+// coordinates, and every object placing it is an instance of that declaration:
+// POV-Ray, like the lab, keeps one copy and one tree per mesh.
 //
 //   lab-sc2pov SCENE.sc WIDTH HEIGHT > SCENE.pov
 //
 // Exit status 1 when the scene does not load, 3 when it uses something POV-Ray
-// cannot be given here (textures, the cow mesh): such scenes are not compared.
+// cannot be given here (textures, the cow): such scenes are not compared.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "scene/Scene.h"
 #include "shapes/Cone.h"
 #include "shapes/Cube.h"
 #include "shapes/Cylinder.h"
+#include "shapes/MeshShape.h"
 #include "shapes/Sphere.h"
 
 namespace {
@@ -25,6 +33,57 @@ void color(std::FILE* out, const Color3& c) { std::fprintf(out, "rgb <%.9g, %.9g
 
 void vec(std::FILE* out, double x, double y, double z) {
     std::fprintf(out, "<%.17g, %.17g, %.17g>", x, y, z);
+}
+
+// Declared mesh names by shape: one declaration per mesh, however many objects place it.
+using MeshNames = std::map<const MeshShape*, std::string>;
+
+void writeMesh(std::FILE* out, const std::string& name, const MeshData& mesh) {
+    std::fprintf(out, "#declare %s = mesh2 {\n  vertex_vectors { %zu", name.c_str(), mesh.vertexCount());
+    for (std::size_t i = 0; i < mesh.vertexCount(); ++i) {
+        const float* p = &mesh.positions[3 * i];
+        std::fprintf(out, ",\n    <%.9g, %.9g, %.9g>", p[0], p[1], p[2]);
+    }
+    std::fprintf(out, "\n  }\n");
+    if (mesh.hasNormals()) {
+        // A vertex whose face normals cancelled weighs nothing in the lab's
+        // interpolation; POV-Ray refuses a zero vector, so such a vertex (a
+        // spike, rare) gets an arbitrary tiny one and shades a little differently.
+        std::fprintf(out, "  normal_vectors { %zu", mesh.vertexCount());
+        for (std::size_t i = 0; i < mesh.vertexCount(); ++i) {
+            const float* n = &mesh.normals[3 * i];
+            if (n[0] == 0 && n[1] == 0 && n[2] == 0)
+                std::fprintf(out, ",\n    <0, 1e-6, 0>");
+            else
+                std::fprintf(out, ",\n    <%.9g, %.9g, %.9g>", n[0], n[1], n[2]);
+        }
+        std::fprintf(out, "\n  }\n");
+    }
+    if (mesh.hasUvs()) {
+        std::fprintf(out, "  uv_vectors { %zu", mesh.vertexCount());
+        for (std::size_t i = 0; i < mesh.vertexCount(); ++i)
+            std::fprintf(out, ",\n    <%.9g, %.9g>", mesh.uvs[2 * i], mesh.uvs[2 * i + 1]);
+        std::fprintf(out, "\n  }\n");
+    }
+    std::fprintf(out, "  face_indices { %zu", mesh.triangleCount());
+    for (std::size_t i = 0; i < mesh.triangleCount(); ++i) {
+        const std::uint32_t* v = &mesh.triangles[3 * i];
+        std::fprintf(out, ",\n    <%u, %u, %u>", v[0], v[1], v[2]);
+    }
+    std::fprintf(out, "\n  }\n}\n");
+}
+
+// Writes a declaration for every mesh the scene's objects place, each once.
+MeshNames writeMeshes(std::FILE* out, const Subgraph& root) {
+    MeshNames names;
+    for (std::size_t i = 0; i < root.size(); ++i) {
+        const auto* mesh = dynamic_cast<const MeshShape*>(root.node(i)->object->shape);
+        if (!mesh || names.count(mesh)) continue;
+        const std::string name = "LabMesh" + std::to_string(names.size());
+        writeMesh(out, name, mesh->data());
+        names.emplace(mesh, name);
+    }
+    return names;
 }
 
 const char* shapeText(const Shape* shape) {
@@ -90,9 +149,13 @@ void writeLight(std::FILE* out, const Light& light) {
     std::fprintf(out, "}\n");
 }
 
-void writeObject(std::FILE* out, const TransNode& node) {
+void writeObject(std::FILE* out, const TransNode& node, const MeshNames& meshes) {
     const SceneObject& m = *node.object;
-    std::fprintf(out, "%s\n  matrix <", shapeText(m.shape));
+    const auto mesh = meshes.find(dynamic_cast<const MeshShape*>(m.shape));
+    if (mesh != meshes.end())
+        std::fprintf(out, "object { %s\n  matrix <", mesh->second.c_str());
+    else
+        std::fprintf(out, "%s\n  matrix <", shapeText(m.shape));
     // POV-Ray multiplies row vectors: its rows are our columns, translation last.
     for (int column = 0; column < 4; ++column)
         std::fprintf(out, "%.17g, %.17g, %.17g%s", node.transform.matrix()(0, column),
@@ -132,6 +195,7 @@ int main(int argc, char** argv) {
     if (!scene.load(argv[1])) {
         std::fprintf(stderr, "Error loading scene file: \"%s\":\n%s\n", argv[1],
                      scene.getErrorMessage().c_str());
+        if (!scene.getErrorDetail().empty()) std::fprintf(stderr, "%s\n", scene.getErrorDetail().c_str());
         return 1;
     }
     const Subgraph& root = *scene.findSubgraph("root");
@@ -141,7 +205,8 @@ int main(int argc, char** argv) {
         return 3;
     }
     for (std::size_t i = 0; i < root.size(); ++i)
-        if (!shapeText(root.node(i)->object->shape)) {
+        if (!shapeText(root.node(i)->object->shape) &&
+            !dynamic_cast<const MeshShape*>(root.node(i)->object->shape)) {
             std::fprintf(stderr, "lab-sc2pov: %s has a shape POV-Ray is not given here\n", argv[1]);
             return 3;
         }
@@ -159,6 +224,7 @@ int main(int argc, char** argv) {
     std::fprintf(out, " }\n");
     writeCamera(out, scene.getCamera());
     for (const Light& light : scene.getLights()) writeLight(out, light);
-    for (std::size_t i = 0; i < root.size(); ++i) writeObject(out, *root.node(i));
+    const MeshNames meshes = writeMeshes(out, root);
+    for (std::size_t i = 0; i < root.size(); ++i) writeObject(out, *root.node(i), meshes);
     return std::ferror(out) ? 1 : 0;
 }

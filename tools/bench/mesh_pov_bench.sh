@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Ray traces 64 instances of one 71,148-triangle mesh (rock70k.ply from
+# tools/make_meshes.py --bench, placed by one subgraph 64 times: rocks.sc from
+# tools/bench/make_mesh_scenes.py) on ONE thread with lab-render and with
+# POV-Ray 3.7, given the same scene through lab-sc2pov (one declared mesh2,
+# 64 instances of it), same size, no anti-aliasing.
+#
+#   tools/bench/mesh_pov_bench.sh [SIZE]   default 1024x1024
+#
+# A time is the whole run (load, build, trace, write a PNG), the median of
+# REPEATS runs (default 5) taken alternately, so load from other work on a
+# shared machine falls on both alike; lab-render's own tracing time (loading
+# and writing left out) is given beside it. The load average is printed before
+# and after. BUILD_DIR (default build) is where lab-render is built.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+repo=$(pwd)
+build_dir=${BUILD_DIR:-build}
+repeats=${REPEATS:-5}
+size=${1:-1024x1024}
+w=${size%x*}
+h=${size#*x}
+command -v povray >/dev/null || { echo "POV-Ray is needed: apt-get install povray (or run tools/bench/run_benchmark.sh once)" >&2; exit 2; }
+
+cmake --build "$build_dir" -j "$(nproc)" --target lab-render lab-sc2pov >/dev/null
+lab_render=$repo/$build_dir/lab-render
+sc2pov=$repo/$build_dir/lab-sc2pov
+
+work=$(mktemp -d /tmp/lab-meshbench.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+python3 tools/make_meshes.py --bench "$work/meshes"
+cp "$work/meshes/rock70k.ply" "$work/"
+python3 tools/bench/make_mesh_scenes.py "$work" rock70k.ply
+cd "$work"
+"$sc2pov" rocks.sc "$w" "$h" >rocks.pov
+
+now() { date +%s.%N; }
+calc() { awk "BEGIN { print ($1) }"; }
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+timed() {
+  local -n into=$1
+  shift
+  local start end
+  start=$(now)
+  "$@" >last 2>&1 || { echo "failed: $*" >&2; cat last >&2; exit 1; }
+  end=$(now)
+  into+=("$(calc "$end - $start")")
+}
+
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
+echo "POV-Ray: $(povray --version 2>&1 | grep -m1 'POV-Ray' || true)"
+echo "scene: rocks.sc, 64 instances of rock70k.ply (71,148 triangles), ${w}x${h}, one thread, $repeats runs each"
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+lab=() pov=() traced=()
+for ((r = 0; r < repeats; ++r)); do
+  timed lab "$lab_render" rocks.sc -o lab.png --type ray --threads 1 --size "${w}x${h}"
+  traced+=("$(sed -n 's/.*, \([0-9.]*\) s, .*/\1/p' last)")
+  timed pov povray -D -V -GA -A +WT1 +W"$w" +H"$h" +Irocks.pov +Opov.png
+done
+echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
+lab_m=$(median "${lab[@]}") pov_m=$(median "${pov[@]}") traced_m=$(median "${traced[@]}")
+printf '%-10s %10s %12s\n' program "whole s" "tracing s"
+printf '%-10s %10.2f %12.2f\n' lab-render "$lab_m" "$traced_m"
+printf '%-10s %10.2f %12s\n' POV-Ray "$pov_m" -
+printf 'lab / POV-Ray (whole runs): %.3f  (goal: at most 0.5)\n' "$(calc "$lab_m / $pov_m")"
+echo "lab runs: ${lab[*]}"
+echo "POV runs: ${pov[*]}"

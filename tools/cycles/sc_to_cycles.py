@@ -1,0 +1,572 @@
+"""Renders a lab scene file with Blender's Cycles, for comparison with the
+physical path tracer (`lab-render --type physical`).
+
+  blender -b --factory-startup --python tools/cycles/sc_to_cycles.py -- \
+      SCENE.sc OUT.pfm [--size W H] [--samples N] [--time-limit S]
+      [--threads T] [--seed N] [--max-depth N]
+
+Writes OUT.pfm, the linear radiance as a portable float map (rows bottom to
+top, as lab-render writes them), and prints one line:
+  cycles: N samples in S s (R samples/s)
+
+What is converted, and how (the lab's conventions, matched exactly):
+  camera      eye, look/focus, up, angle: the lab's angle spans the centres of
+              the top and bottom pixels, so the frame is widened by h/(h-1);
+              no clipping (the physical tracer has none).
+  shapes      cube, sphere, cylinder, cone, baked into world-space meshes
+              (curved surfaces finely tessellated and smooth shaded, caps
+              flat), faces wound outwards so glass knows inside from out.
+  materials   diffuse -> Diffuse BSDF (Lambert), reflect -> sharp Glossy,
+              transparent + ior -> sharp Glass, emit -> Emission of strength 1
+              (the lab's emit is radiance), summed with Add shaders; where a
+              channel's diffuse + specular + reflect + transparent exceed 1,
+              every weight of that channel is divided by the sum, as the lab
+              does.
+  background  a uniform world of that colour.
+  render      CPU, Box pixel filter of width 1 (the lab jitters uniformly in
+              the pixel), no denoising, no adaptive sampling, no clamping, no
+              light threshold, caustics on, glossy filter off, every bounce
+              limit = max depth, Standard view transform, exposure 0.
+Not converted (a warning names them): specular/shine (the lab's normalised
+Phong lobe has no counterpart), textures, meshes, lamps (the lab's attenuation
+function has no counterpart).
+"""
+import math
+import os
+import struct
+import sys
+import tempfile
+import time
+
+# ---------------------------------------------------------------- parsing
+
+
+def atof(token):
+    """C's atof: the longest numeric prefix, 0 when there is none."""
+    best = 0.0
+    for end in range(len(token), 0, -1):
+        try:
+            best = float(token[:end])
+            break
+        except ValueError:
+            continue
+    return best
+
+
+def mat_mul(a, b):
+    return [[sum(a[i][k] * b[k][j] for k in range(4)) for j in range(4)] for i in range(4)]
+
+
+def identity():
+    return [[1.0 if i == j else 0.0 for j in range(4)] for i in range(4)]
+
+
+def translation(t):
+    m = identity()
+    for i in range(3):
+        m[i][3] = t[i]
+    return m
+
+
+def scaling(s):
+    m = identity()
+    for i in range(3):
+        m[i][i] = s[i]
+    return m
+
+
+def rotation(axis, degrees):
+    length = math.sqrt(sum(c * c for c in axis))
+    x, y, z = (c / length for c in axis) if length > 0 else (0.0, 0.0, 0.0)
+    a = math.radians(degrees)
+    co, si = math.cos(a), math.sin(a)
+    t = 1 - co
+    return [[x * x * t + co, x * y * t - si * z, x * z * t + si * y, 0],
+            [x * y * t + si * z, y * y * t + co, y * z * t - si * x, 0],
+            [x * z * t - si * y, y * z * t + si * x, z * z * t + co, 0],
+            [0, 0, 0, 1]]
+
+
+def normalised(v):
+    length = math.sqrt(sum(c * c for c in v))
+    return [c / length for c in v] if length > 0 else list(v)
+
+
+def cross(a, b):
+    return [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]]
+
+
+class Material:
+    def __init__(self):
+        self.diffuse = [0.0] * 3
+        self.specular = [0.0] * 3
+        self.reflect = [0.0] * 3
+        self.transparent = [0.0] * 3
+        self.emit = [0.0] * 3
+        self.shine = 0.0
+        self.ior = 1.0
+        self.texture = None
+
+
+class Scene:
+    def __init__(self):
+        self.eye = [0.0, 0.0, 1.0]
+        self.look = [0.0, 0.0, -1.0]
+        self.up = [0.0, 1.0, 0.0]
+        self.angle = 60.0
+        self.background = [0.0] * 3
+        self.lights = 0
+        self.subgraphs = {}
+        self.warnings = set()
+
+
+class Parser:
+    def __init__(self, text):
+        self.tokens = text.split()
+        self.at = 0
+
+    def next(self):
+        if self.at >= len(self.tokens):
+            raise SystemExit("sc_to_cycles: unexpected end of file")
+        self.at += 1
+        return self.tokens[self.at - 1]
+
+    def keyword(self):
+        """The next keyword, '[' skipped; None at ']' or the end."""
+        while self.at < len(self.tokens):
+            token = self.next()
+            if token == "[":
+                continue
+            return None if token == "]" else token
+        return None
+
+    def numbers(self, n):
+        return [atof(self.next()) for _ in range(n)]
+
+    def parse(self):
+        scene = Scene()
+        while self.at < len(self.tokens):
+            token = self.keyword()
+            if token is None:
+                continue
+            if token == "camera":
+                self.camera(scene)
+            elif token == "background":
+                while (k := self.keyword()) is not None:
+                    if k != "color":
+                        raise SystemExit("sc_to_cycles: unknown background keyword " + k)
+                    scene.background = self.numbers(3)
+            elif token == "light":
+                self.light(scene)
+            elif token == "mastersubgraph":
+                name = self.next()
+                nodes = []
+                while (k := self.keyword()) is not None:
+                    if k != "trans":
+                        raise SystemExit("sc_to_cycles: unknown subgraph keyword " + k)
+                    nodes.append(self.trans(scene))
+                scene.subgraphs[name] = nodes
+            else:
+                raise SystemExit("sc_to_cycles: unknown top-level keyword " + token)
+        if "root" not in scene.subgraphs:
+            raise SystemExit("sc_to_cycles: no root subgraph")
+        return scene
+
+    def camera(self, scene):
+        while (k := self.keyword()) is not None:
+            if k == "eye":
+                scene.eye = self.numbers(3)
+            elif k == "look":
+                scene.look = normalised(self.numbers(3))
+            elif k == "focus":
+                f = self.numbers(3)
+                scene.look = normalised([f[i] - scene.eye[i] for i in range(3)])
+            elif k == "up":
+                scene.up = normalised(self.numbers(3))
+            elif k == "angle":
+                scene.angle = self.numbers(1)[0]
+            elif k == "near-far":
+                self.numbers(2)
+            else:
+                raise SystemExit("sc_to_cycles: unknown camera keyword " + k)
+
+    def light(self, scene):
+        counts = {"type": 0, "position": 3, "direction": 3, "color": 3, "function": 3, "aperture": 1,
+                  "exponent": 1, "ambient": 3}
+        while (k := self.keyword()) is not None:
+            if k == "type":
+                self.next()
+            elif k in counts:
+                self.numbers(counts[k])
+            else:
+                raise SystemExit("sc_to_cycles: unknown light keyword " + k)
+        scene.lights += 1
+
+    def trans(self, scene):
+        m = identity()
+        shape, material, subgraph = None, None, None
+        while (k := self.keyword()) is not None:
+            if k == "translate":
+                m = mat_mul(m, translation(self.numbers(3)))
+            elif k == "scale":
+                m = mat_mul(m, scaling(self.numbers(3)))
+            elif k == "rotate":
+                a = self.numbers(4)
+                m = mat_mul(m, rotation(a[:3], a[3]))
+            elif k in ("matrixRC", "matrixCR"):
+                e = self.numbers(16)
+                x = [[e[4 * i + j] if k == "matrixRC" else e[4 * j + i] for j in range(4)] for i in range(4)]
+                m = mat_mul(m, x)
+            elif k == "object":
+                shape = self.next()
+                material = self.material(scene)
+            elif k == "subgraph":
+                name = self.next()
+                if name not in scene.subgraphs:
+                    raise SystemExit("sc_to_cycles: undeclared subgraph " + name)
+                subgraph = scene.subgraphs[name]
+            else:
+                raise SystemExit("sc_to_cycles: unknown trans keyword " + k)
+        return (m, shape, material, subgraph if shape is None else None)
+
+    def material(self, scene):
+        mat = Material()
+        while (k := self.keyword()) is not None:
+            if k in ("diffuse", "specular", "reflect", "transparent", "emit"):
+                setattr(mat, k, self.numbers(3))
+            elif k == "ambient":
+                self.numbers(3)
+            elif k in ("shine", "ior"):
+                setattr(mat, k, self.numbers(1)[0])
+            elif k == "texture":
+                mat.texture = self.next()
+                self.numbers(2)
+            elif k == "file":
+                self.next()
+            else:
+                raise SystemExit("sc_to_cycles: unknown object keyword " + k)
+        return mat
+
+
+def flatten(nodes, parent, out):
+    for m, shape, material, subgraph in nodes:
+        world = mat_mul(parent, m)
+        if shape is not None:
+            out.append((world, shape, material))
+        elif subgraph is not None:
+            flatten(subgraph, world, out)
+
+
+# ---------------------------------------------------------------- shapes (object space, unit size)
+
+SEGMENTS = 256  # around curved shapes; rings of a sphere are half that
+
+
+def sphere_mesh():
+    verts, faces = [], []
+    rings = SEGMENTS // 2
+    for i in range(1, rings):
+        theta = math.pi * i / rings
+        for j in range(SEGMENTS):
+            phi = 2 * math.pi * j / SEGMENTS
+            verts.append((0.5 * math.sin(theta) * math.cos(phi), 0.5 * math.cos(theta),
+                          -0.5 * math.sin(theta) * math.sin(phi)))
+    top, bottom = len(verts), len(verts) + 1
+    verts += [(0, 0.5, 0), (0, -0.5, 0)]
+    for j in range(SEGMENTS):
+        k = (j + 1) % SEGMENTS
+        faces.append((top, j, k))
+        for i in range(rings - 2):
+            a, b = i * SEGMENTS, (i + 1) * SEGMENTS
+            faces.append((a + j, b + j, b + k, a + k))
+        last = (rings - 2) * SEGMENTS
+        faces.append((bottom, last + k, last + j))
+    return verts, faces, True
+
+
+def cube_mesh():
+    verts = [(x, y, z) for x in (-0.5, 0.5) for y in (-0.5, 0.5) for z in (-0.5, 0.5)]
+    faces = [(0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (2, 3, 7, 6), (0, 2, 6, 4), (1, 5, 7, 3)]
+    return verts, faces, False
+
+
+def ring(y, radius):
+    return [(radius * math.cos(2 * math.pi * j / SEGMENTS), y, -radius * math.sin(2 * math.pi * j / SEGMENTS))
+            for j in range(SEGMENTS)]
+
+
+def cylinder_mesh(cone):
+    # Sides (smooth) and caps (flat, their own vertices) as separate pieces.
+    verts = ring(-0.5, 0.5)
+    if cone:
+        verts += [(0, 0.5, 0)] * SEGMENTS  # one tip per segment: each keeps its face's normal
+    else:
+        verts += ring(0.5, 0.5)
+    faces = []
+    for j in range(SEGMENTS):
+        k = (j + 1) % SEGMENTS
+        if cone:
+            faces.append((j, k, SEGMENTS + j))
+        else:
+            faces.append((j, k, SEGMENTS + k, SEGMENTS + j))
+    smooth = [True] * len(faces)
+    base = len(verts)
+    verts += ring(-0.5, 0.5)
+    faces.append(tuple(base + j for j in reversed(range(SEGMENTS))))
+    smooth.append(False)
+    if not cone:
+        base = len(verts)
+        verts += ring(0.5, 0.5)
+        faces.append(tuple(base + j for j in range(SEGMENTS)))
+        smooth.append(False)
+    return verts, faces, smooth
+
+
+SHAPES = {"sphere": sphere_mesh, "cube": cube_mesh, "cylinder": lambda: cylinder_mesh(False),
+          "cone": lambda: cylinder_mesh(True)}
+
+
+def transformed(m, verts):
+    return [tuple(m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2] + m[i][3] for i in range(3)) for v in verts]
+
+
+def determinant3(m):
+    return (m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+            m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]))
+
+
+def lobe_weights(mat):
+    """The lab's rule: a channel whose four weights sum above 1 is divided by the sum."""
+    kd, ks, kr, kt = ([max(c, 0.0) for c in getattr(mat, name)]
+                      for name in ("diffuse", "specular", "reflect", "transparent"))
+    for c in range(3):
+        total = kd[c] + ks[c] + kr[c] + kt[c]
+        if total > 1:
+            kd[c], ks[c], kr[c], kt[c] = kd[c] / total, ks[c] / total, kr[c] / total, kt[c] / total
+    return kd, ks, kr, kt
+
+
+# ---------------------------------------------------------------- Blender
+
+
+def options(argv):
+    args = argv[argv.index("--") + 1:] if "--" in argv else []
+    if len(args) < 2:
+        raise SystemExit(__doc__)
+    opts = {"scene": args[0], "out": args[1], "size": (256, 256), "samples": 128, "time_limit": 0.0,
+            "threads": 0, "seed": 1, "max_depth": 16}
+    i = 2
+    while i < len(args):
+        if args[i] == "--size":
+            opts["size"] = (int(args[i + 1]), int(args[i + 2]))
+            i += 3
+            continue
+        key = args[i].lstrip("-").replace("-", "_")
+        if key not in opts:
+            raise SystemExit("sc_to_cycles: unknown option " + args[i])
+        opts[key] = float(args[i + 1]) if key == "time_limit" else int(args[i + 1])
+        i += 2
+    return opts
+
+
+def build_material(bpy, mat, name, warnings):
+    kd, ks, kr, kt = lobe_weights(mat)
+    if any(c > 0 for c in ks):
+        warnings.add("specular/shine left out (no counterpart of the normalised Phong lobe)")
+    if mat.texture:
+        warnings.add("textures left out (diffuse colour used)")
+    m = bpy.data.materials.new(name)
+    m.use_nodes = True
+    nodes, links = m.node_tree.nodes, m.node_tree.links
+    nodes.clear()
+    output = nodes.new("ShaderNodeOutputMaterial")
+    shaders = []
+    if any(c > 0 for c in kd):
+        s = nodes.new("ShaderNodeBsdfDiffuse")
+        s.inputs["Color"].default_value = (*kd, 1)
+        s.inputs["Roughness"].default_value = 0.0
+        shaders.append(s)
+    if any(c > 0 for c in kr):
+        s = nodes.new("ShaderNodeBsdfGlossy")
+        s.distribution = "SHARP"
+        s.inputs["Color"].default_value = (*kr, 1)
+        shaders.append(s)
+    if any(c > 0 for c in kt):
+        s = nodes.new("ShaderNodeBsdfGlass")
+        s.distribution = "SHARP"
+        s.inputs["Color"].default_value = (*kt, 1)
+        s.inputs["IOR"].default_value = mat.ior if mat.ior > 0 else 1.0
+        shaders.append(s)
+    if any(c > 0 for c in mat.emit):
+        s = nodes.new("ShaderNodeEmission")
+        s.inputs["Color"].default_value = (*mat.emit, 1)
+        s.inputs["Strength"].default_value = 1.0
+        shaders.append(s)
+    if not shaders:  # black: absorbs everything, as in the lab
+        s = nodes.new("ShaderNodeBsdfDiffuse")
+        s.inputs["Color"].default_value = (0, 0, 0, 1)
+        shaders.append(s)
+    out = shaders[0].outputs[0]
+    for s in shaders[1:]:
+        add = nodes.new("ShaderNodeAddShader")
+        links.new(out, add.inputs[0])
+        links.new(s.outputs[0], add.inputs[1])
+        out = add.outputs[0]
+    links.new(out, output.inputs["Surface"])
+    return m
+
+
+def build(bpy, scene_data, opts):
+    bpy.ops.wm.read_factory_settings(use_empty=True)
+    scene = bpy.context.scene
+    objects = []
+    flatten(scene_data.subgraphs["root"], identity(), objects)
+    templates = {}
+    materials = {}
+    for index, (m, shape, mat) in enumerate(objects):
+        if shape not in SHAPES:
+            scene_data.warnings.add("object type %s left out" % shape)
+            continue
+        if shape not in templates:
+            templates[shape] = SHAPES[shape]()
+        verts, faces, smooth = templates[shape]
+        world = transformed(m, verts)
+        if determinant3(m) < 0:  # mirrored: keep faces wound outwards
+            faces = [tuple(reversed(f)) for f in faces]
+        mesh = bpy.data.meshes.new("shape%d" % index)
+        mesh.from_pydata(world, [], faces)
+        smooth_flags = smooth if isinstance(smooth, list) else [smooth] * len(faces)
+        mesh.polygons.foreach_set("use_smooth", smooth_flags)
+        key = (tuple(mat.diffuse), tuple(mat.specular), tuple(mat.reflect), tuple(mat.transparent), mat.ior,
+               tuple(mat.emit), mat.texture)
+        if key not in materials:
+            materials[key] = build_material(bpy, mat, "material%d" % len(materials), scene_data.warnings)
+        mesh.materials.append(materials[key])
+        mesh.update()
+        obj = bpy.data.objects.new("object%d" % index, mesh)
+        scene.collection.objects.link(obj)
+    if scene_data.lights:
+        scene_data.warnings.add("%d lamp(s) left out" % scene_data.lights)
+
+    world = bpy.data.worlds.new("world")
+    world.use_nodes = True
+    background = world.node_tree.nodes["Background"]
+    background.inputs["Color"].default_value = (*scene_data.background, 1)
+    background.inputs["Strength"].default_value = 1.0
+    scene.world = world
+
+    w, h = opts["size"]
+    camera_data = bpy.data.cameras.new("camera")
+    camera_data.sensor_fit = "VERTICAL"
+    camera_data.lens_unit = "FOV"
+    half = math.tan(math.radians(scene_data.angle) / 2) * h / (h - 1)
+    camera_data.angle_y = 2 * math.atan(half)
+    camera_data.clip_start = 1e-5
+    camera_data.clip_end = 1e6
+    camera = bpy.data.objects.new("camera", camera_data)
+    back = normalised([-c for c in scene_data.look])
+    right = normalised(cross(scene_data.up, back))
+    up = cross(back, right)
+    from mathutils import Matrix
+    camera.matrix_world = Matrix([[right[i], up[i], back[i], scene_data.eye[i]] for i in range(3)] +
+                                 [[0, 0, 0, 1]])
+    scene.collection.objects.link(camera)
+    scene.camera = camera
+
+    render = scene.render
+    render.engine = "CYCLES"
+    render.resolution_x, render.resolution_y = w, h
+    render.resolution_percentage = 100
+    # The lab's film spans pixel centres: with w != h its pixels are not square.
+    ratio = w * (h - 1) / (h * (w - 1))
+    render.pixel_aspect_x, render.pixel_aspect_y = (ratio, 1.0) if ratio >= 1 else (1.0, 1 / ratio)
+    render.use_motion_blur = False
+    render.film_transparent = False
+    if opts["threads"] > 0:
+        render.threads_mode = "FIXED"
+        render.threads = opts["threads"]
+    render.image_settings.file_format = "OPEN_EXR"
+    render.image_settings.color_depth = "32"
+    render.image_settings.exr_codec = "NONE"
+    scene.view_settings.view_transform = "Standard"
+    scene.view_settings.look = "None"
+    scene.view_settings.exposure = 0.0
+    scene.view_settings.gamma = 1.0
+
+    cycles = scene.cycles
+    cycles.device = "CPU"
+    cycles.samples = opts["samples"]
+    cycles.time_limit = opts["time_limit"]
+    cycles.use_adaptive_sampling = False
+    cycles.use_denoising = False
+    cycles.seed = opts["seed"]
+    depth = opts["max_depth"]
+    cycles.max_bounces = depth
+    cycles.diffuse_bounces = depth
+    cycles.glossy_bounces = depth
+    cycles.transmission_bounces = depth
+    cycles.volume_bounces = depth
+    cycles.transparent_max_bounces = depth
+    cycles.min_light_bounces = 0
+    cycles.min_transparent_bounces = 0
+    cycles.caustics_reflective = True
+    cycles.caustics_refractive = True
+    cycles.blur_glossy = 0.0
+    cycles.sample_clamp_direct = 0.0
+    cycles.sample_clamp_indirect = 0.0
+    cycles.light_sampling_threshold = 0.0
+    cycles.pixel_filter_type = "BOX"
+    cycles.filter_width = 1.0
+    cycles.film_exposure = 1.0
+    return scene
+
+
+def write_pfm(path, w, h, rgba):
+    with open(path + ".part", "wb") as f:
+        f.write(b"PF\n%d %d\n-1.0\n" % (w, h))
+        rgb = [rgba[i] for i in range(len(rgba)) if i % 4 != 3]
+        f.write(struct.pack("<%df" % len(rgb), *rgb))
+    os.replace(path + ".part", path)
+
+
+def main():
+    import array
+
+    import bpy
+    opts = options(sys.argv)
+    with open(opts["scene"]) as f:
+        scene_data = Parser(f.read()).parse()
+    scene = build(bpy, scene_data, opts)
+    for warning in sorted(scene_data.warnings):
+        print("sc_to_cycles: warning: " + warning, file=sys.stderr)
+
+    samples_done = [0]
+
+    def on_stats(stats):
+        # "... | Sample 37/128" while rendering.
+        for part in str(stats).split("|"):
+            part = part.strip()
+            if part.startswith("Sample "):
+                try:
+                    samples_done[0] = int(part.split()[1].split("/")[0])
+                except ValueError:
+                    pass
+
+    bpy.app.handlers.render_stats.append(on_stats)
+    with tempfile.TemporaryDirectory() as work:
+        exr = os.path.join(work, "render.exr")
+        scene.render.filepath = exr
+        start = time.monotonic()
+        bpy.ops.render.render(write_still=True)
+        seconds = time.monotonic() - start
+        image = bpy.data.images.load(exr)
+        w, h = image.size
+        pixels = array.array("f", [0.0]) * (w * h * 4)
+        image.pixels.foreach_get(pixels)
+    write_pfm(opts["out"], w, h, pixels)
+    samples = samples_done[0] or scene.cycles.samples
+    print("cycles: %d samples in %.2f s (%d samples/s)" % (samples, seconds, samples * w * h / seconds))
+
+
+if __name__ == "__main__":
+    main()
