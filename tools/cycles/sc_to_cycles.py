@@ -368,6 +368,9 @@ def options(argv):
             raise SystemExit("sc_to_cycles: unknown option " + args[i])
         opts[key] = float(args[i + 1]) if key == "time_limit" else int(args[i + 1])
         i += 2
+    if opts["max_depth"] < 1:
+        # Depth 0 is emission seen directly; Cycles always adds the direct light.
+        raise SystemExit("sc_to_cycles: --max-depth must be at least 1")
     return opts
 
 
@@ -504,7 +507,7 @@ def build(bpy, scene_data, opts):
     cycles.seed = opts["seed"]
     # Cycles counts the bounces after the first scattering event: its
     # max_bounces N lets a path scatter N + 1 times, the lab's depth N times.
-    depth = max(0, opts["max_depth"] - 1)
+    depth = opts["max_depth"] - 1
     cycles.max_bounces = depth
     cycles.diffuse_bounces = depth
     cycles.glossy_bounces = depth
