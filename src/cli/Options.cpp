@@ -165,7 +165,9 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             return true;
         };
         auto badCount = [&](long high) {
-            return fail("bad " + name + " '" + value + "': use a number from 1 to " + std::to_string(high));
+            std::string message = "bad " + name;
+            message += " '" + value + "': use a number from 1 to " + std::to_string(high);
+            return fail(message);
         };
         if (name == "-o" || name == "--output") {
             if (value.empty()) return fail("option '" + name + "' needs a file name");
