@@ -11,10 +11,8 @@ namespace {
 
 constexpr int kBuckets = 16;
 // Below this depth the surface area heuristic picks the splits; deeper
-// subtrees are halved by count, which keeps any tree within the walk's stack.
+// subtrees are halved by count, which keeps any tree within the stack below.
 constexpr int kHeuristicDepth = 48;
-// Marks a child reference as an index into the objects.
-constexpr std::uint32_t kObject = wide::kLeaf;
 // The exact tests work on the ray taken into object space, so a hit may lie a
 // rounding error outside the box computed in world space: boxes grow by this
 // fraction of the scene's size to stay conservative.
@@ -67,19 +65,32 @@ struct Item {
 
 }  // namespace
 
-// The walk's ray, with the exact origin and direction the objects' tests take.
-struct Bvh::Ray : wide::Ray {
+struct Bvh::Ray {
     Point3 origin;
     Vector3 direction;
+    wide::Ray boxes;
 
     Ray(const Point3& origin_, const Vector3& direction_, double extent)
-        : wide::Ray(origin_, direction_, extent), origin(origin_), direction(direction_) {}
+        : origin(origin_), direction(direction_), boxes(origin_, direction_, extent) {}
 };
 
 struct Bvh::Build {
     std::vector<Item>& items;
     std::vector<Node>& nodes;
     int depth = 0;
+
+    // What wide::gather reads of the binary tree.
+    struct View {
+        const std::vector<Node>& nodes;
+        int childCount(std::uint32_t i) const { return __builtin_popcount(nodes[i].present); }
+        std::uint32_t child(std::uint32_t i, int k) const { return nodes[i].child[k]; }
+        void box(std::uint32_t i, int k, double lo[3], double hi[3]) const {
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = nodes[i].bound[0][a][k];
+                hi[a] = nodes[i].bound[1][a][k];
+            }
+        }
+    };
 
     struct Child {
         Box box;
@@ -115,7 +126,7 @@ struct Bvh::Build {
             node.bound[0][a][k] = child.box.min[a];
             node.bound[1][a][k] = child.box.max[a];
         }
-        node.child[k] = child.leaf ? child.index | kObject : child.index;
+        node.child[k] = child.leaf ? child.index | wide::kLeaf : child.index;
         node.present |= 1 << k;
     }
 
@@ -206,19 +217,6 @@ void Bvh::clear() {
     extent = 0;
 }
 
-// The build's binary tree as wide::gather reads it.
-struct Bvh::Binary {
-    const std::vector<Node>& nodes;
-    int childCount(std::uint32_t i) const { return __builtin_popcount(nodes[i].present); }
-    std::uint32_t child(std::uint32_t i, int k) const { return nodes[i].child[k]; }
-    void box(std::uint32_t i, int k, double lo[3], double hi[3]) const {
-        for (int a = 0; a < 3; ++a) {
-            lo[a] = nodes[i].bound[0][a][k];
-            hi[a] = nodes[i].bound[1][a][k];
-        }
-    }
-};
-
 void Bvh::build(const Subgraph& flattened) {
     clear();
     std::vector<Object> all;
@@ -287,7 +285,7 @@ void Bvh::build(const Subgraph& flattened) {
             Build::set(binary[0], 0, root);
         }
         nodes.reserve(binary.size() / 2 + 1);
-        treeDepth = wide::gather(Binary{binary}, 0, 1, nodes);
+        treeDepth = wide::gather(Build::View{binary}, 0, 1, nodes);
     }
     objects.reserve(all.size());
     for (const Item& item : items) objects.push_back(all[item.object]);
@@ -338,7 +336,8 @@ SceneHit Bvh::intersect(const Point3& origin, const Vector3& direction) const {
         }
         return false;
     };
-    wide::walkAny<true>(hasAvx, nodes, ray, bestT, [&](std::uint32_t i) { return consider(objects[i]); });
+    wide::walkAny<true>(hasAvx, nodes, ray.boxes, bestT,
+                        [&](std::uint32_t object) { return consider(objects[object]); });
     for (std::size_t i = boundedCount; i < objects.size(); ++i) consider(objects[i]);
 
     if (!winner) return SceneHit();
@@ -373,7 +372,8 @@ bool Bvh::occluded(const Point3& origin, const Vector3& direction, double maxT) 
         blocked = object.shape->anyHit(o, d, hitEpsilon, maxT);
         return blocked;
     };
-    wide::walkAny<false>(hasAvx, nodes, ray, maxT, [&](std::uint32_t i) { return blocks(objects[i]); });
+    wide::walkAny<false>(hasAvx, nodes, ray.boxes, maxT,
+                         [&](std::uint32_t object) { return blocks(objects[object]); });
     for (std::size_t i = boundedCount; i < objects.size() && !blocked; ++i) blocks(objects[i]);
     return blocked;
 }

@@ -61,16 +61,13 @@ private:
         std::uint8_t present = 0;  // bit k: child k exists
     };
     struct Build;
-    struct Binary;
     struct Ray;
 
     // The ray in the object's own space, as the inverse's products give it.
     static void toObject(const Object& object, const Point3& origin, const Vector3& direction, Point3& o,
                          Vector3& d);
     bool candidate(const Object& object, const Ray& ray, double& t, int& piece) const;
-
-    // What rays walk: the binary tree gathered into nodes of up to eight
-    // children, each a leaf (an index into the objects) or another node.
+    // What rays walk: up to eight children, each an object or another wide node (math/WideNode.h).
     std::vector<wide::Node> nodes;
     // Objects in leaf order, then those with a box that is not finite, which every ray tests.
     std::vector<Object> objects;
