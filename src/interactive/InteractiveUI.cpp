@@ -41,10 +41,7 @@ void InteractiveUI::draw() {
     setup3DDrawing(background.r, background.g, background.b, camera.getWidth(), camera.getHeight(), false);
 
     const Camera& view = ibar.getDrawCamera();
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(view.getProjection().data());
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixd(view.getWorldToCamera().data());
+    loadCameraMatrices(view);
 
     // The scene's own lights go off again once it has drawn.
     glPushAttrib(0xFFFFF);
