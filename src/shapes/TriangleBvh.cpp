@@ -533,30 +533,45 @@ bool TriangleBvh::hitTriangle(std::uint32_t triangle, const Point3& origin, cons
     return test<false>(Ray(origin, direction, extent), packet, 1, tMin, tMax, hit);
 }
 
+void TriangleBvh::prefetch(std::uint32_t leaf) const {
+    const char* line = reinterpret_cast<const char*>(&packets[leaf >> 2]);
+    __builtin_prefetch(line);
+    __builtin_prefetch(line + 64);
+    __builtin_prefetch(line + 128);
+}
+
 bool TriangleBvh::nearest(const Point3& origin, const Vector3& direction, double tMin, double tMax,
                           Hit& hit) const {
     if (nodes.empty()) return false;
     const Ray ray(origin, direction, extent);
+    const auto touch = [this](std::uint32_t leaf) { prefetch(leaf); };
     bool found = false;
     double best = tMax;
-    wide::walkAny<true>(hasAvx, nodes, ray.boxes, best, [&](std::uint32_t leaf) {
-        if (test<false>(ray, packets[leaf >> 2], static_cast<int>(leaf & 3) + 1, tMin, best, hit)) {
-            best = hit.t;
-            found = true;
-        }
-        return false;
-    });
+    wide::walkAny<true>(
+        hasAvx, nodes, ray.boxes, best,
+        [&](std::uint32_t leaf) {
+            if (test<false>(ray, packets[leaf >> 2], static_cast<int>(leaf & 3) + 1, tMin, best, hit)) {
+                best = hit.t;
+                found = true;
+            }
+            return false;
+        },
+        touch);
     return found;
 }
 
 bool TriangleBvh::any(const Point3& origin, const Vector3& direction, double tMin, double tMax) const {
     if (nodes.empty()) return false;
     const Ray ray(origin, direction, extent);
+    const auto touch = [this](std::uint32_t leaf) { prefetch(leaf); };
     bool blocked = false;
     Hit hit;
-    wide::walkAny<false>(hasAvx, nodes, ray.boxes, tMax, [&](std::uint32_t leaf) {
-        blocked = test<true>(ray, packets[leaf >> 2], static_cast<int>(leaf & 3) + 1, tMin, tMax, hit);
-        return blocked;
-    });
+    wide::walkAny<false>(
+        hasAvx, nodes, ray.boxes, tMax,
+        [&](std::uint32_t leaf) {
+            blocked = test<true>(ray, packets[leaf >> 2], static_cast<int>(leaf & 3) + 1, tMin, tMax, hit);
+            return blocked;
+        },
+        touch);
     return blocked;
 }

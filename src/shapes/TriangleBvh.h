@@ -69,6 +69,8 @@ private:
     // Tests the first `count` triangles of the packet; the nearest hit in (tMin, tMax) goes to hit.
     template <bool anyHit>
     static bool test(const Ray& ray, const Packet& packet, int count, double tMin, double tMax, Hit& hit);
+    // Starts loading a leaf's packet that the walk will come to.
+    void prefetch(std::uint32_t leaf) const;
     static bool finish(const Ray& ray, const Packet& packet, int lane, const float ef[3], bool decided,
                        double tMin, double tMax, Hit& hit);
 
