@@ -91,7 +91,10 @@ struct TriangleBvh::Build {
     };
 
     // A side's cost counts the packets its triangles fill: full leaves are cheaper.
-    static double packetsOf(std::size_t k) { return static_cast<double>((k + kMaxLeaf - 1) / kMaxLeaf); }
+    static double packetsOf(std::size_t k) {
+        const std::size_t packets = (k + kMaxLeaf - 1) / kMaxLeaf;
+        return static_cast<double>(packets);
+    }
 
     Bounds boundsOf(std::size_t begin, std::size_t end, Bounds& centres) const {
         Bounds b;
