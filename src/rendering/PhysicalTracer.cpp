@@ -5,6 +5,7 @@
 
 #include "math/Constants.h"
 #include "rendering/Bsdf.h"
+#include "rendering/ScrambledSobol.h"
 #include "rendering/Tracing.h"
 #include "scene/Scene.h"
 #include "shapes/MeshShape.h"
@@ -71,6 +72,38 @@ double coneSize(double r, double dc) {
 
 SampleStream SampleStream::forSample(std::uint64_t pixelSeed, int index) {
     return SampleStream(mix(pixelSeed ^ mix(static_cast<std::uint64_t>(index) + 0x632BE59BD9B4E019ULL)));
+}
+
+PathSamples::PathSamples(std::uint64_t pixelSeed, int index_)
+    : own(SampleStream::forSample(pixelSeed, index_)),
+      random(&own),
+      seed(static_cast<std::uint32_t>(mix(pixelSeed ^ 0xD1B54A32D192ED03ULL))),
+      index(static_cast<std::uint32_t>(index_)),
+      sequence(true) {}
+
+namespace {
+// The slots that come from the scrambled points: the camera's and the first
+// bounce's. Later bounces gain little from them for what they cost.
+constexpr int kSequenceSlots = 1 + PathSamples::perBounce;
+// A slot's scramble seed: the pixel's, hashed with the slot.
+std::uint32_t slotSeed(std::uint32_t seed, int slot) {
+    return static_cast<std::uint32_t>(
+        mix(seed + 0x632BE59BD9B4E019ULL * static_cast<std::uint64_t>(slot + 1)));
+}
+}  // namespace
+
+double PathSamples::get1D(int slot) {
+    if (!sequence || slot >= kSequenceSlots) return random->next();
+    return scrambledSobol1D(index, slotSeed(seed, slot));
+}
+
+void PathSamples::get2D(int slot, double& u, double& v) {
+    if (!sequence || slot >= kSequenceSlots) {
+        u = random->next();
+        v = random->next();
+        return;
+    }
+    scrambledSobol2D(index, slotSeed(seed, slot), u, v);
 }
 
 double SampleStream::next() {
@@ -218,15 +251,18 @@ PhysicalTracer::PhysicalTracer(const TracedScene& traced_, const PhysicalSetting
     }
 }
 
-int PhysicalTracer::pickLight(double u) const {
+int PhysicalTracer::pickLight(double u, double& remainder) const {
     const auto it = std::upper_bound(lightCdf.begin(), lightCdf.end(), u);
-    return static_cast<int>(
+    const int i = static_cast<int>(
         std::min<std::ptrdiff_t>(it - lightCdf.begin(), static_cast<std::ptrdiff_t>(lightCdf.size()) - 1));
+    const double below = i > 0 ? lightCdf[i - 1] : 0.0;
+    const double share = lightCdf[i] - below;
+    remainder = share > 0 ? std::min(std::max((u - below) / share, 0.0), 1 - 1e-16) : 0.0;
+    return i;
 }
 
-bool PhysicalTracer::sampleLight(const PhysicalLight& light, const Point3& p, const Vector3& ns,
-                                 SampleStream& random, LightSample& out) const {
-    const double u0 = random.next(), u1 = random.next(), u2 = random.next();
+bool PhysicalTracer::sampleLight(const PhysicalLight& light, const Point3& p, const Vector3& ns, double u0,
+                                 double u1, double u2, LightSample& out) const {
     switch (light.kind) {
         case PhysicalLight::point:
         case PhysicalLight::spot: {
@@ -363,14 +399,16 @@ double PhysicalTracer::environmentPdf(const Vector3& ns, const Vector3& wi) cons
 }
 
 Color3 PhysicalTracer::sample(int x, int y, std::uint64_t pixelSeed, int index) const {
-    SampleStream random = SampleStream::forSample(pixelSeed, index);
-    const double fx = x + random.next() - 0.5;
-    const double fy = y + random.next() - 0.5;
+    PathSamples samples(pixelSeed, index);
+    double jx = 0, jy = 0;
+    samples.get2D(0, jx, jy);
+    const double fx = x + jx - 0.5;
+    const double fy = y + jy - 0.5;
     const Point3 film(2 * fx / (width - 1) - 1, 2 * fy / (height - 1) - 1, -1);
-    return radiance(eye, (filmToWorld * film - eye).normalised(), random);
+    return radiance(eye, (filmToWorld * film - eye).normalised(), samples);
 }
 
-Color3 PhysicalTracer::radiance(const Point3& origin, const Vector3& direction, SampleStream& random) const {
+Color3 PhysicalTracer::radiance(const Point3& origin, const Vector3& direction, PathSamples& samples) const {
     const LightStrategy strategy = settings.strategy;
     Color3 L;
     Color3 beta(1, 1, 1);
@@ -419,11 +457,14 @@ Color3 PhysicalTracer::radiance(const Point3& origin, const Vector3& direction, 
         const Point3 above = P + ns * kOffset;
 
         if (bsdf.hasSmooth() && !lightList.empty()) {
-            const PhysicalLight& light = lightList[pickLight(random.next())];
+            double u0 = 0, u1 = 0, u2 = 0;
+            const PhysicalLight& light =
+                lightList[pickLight(samples.get1D(PathSamples::slot(bounce, PathSamples::lightPick)), u0)];
+            samples.get2D(PathSamples::slot(bounce, PathSamples::lightPoint), u1, u2);
             LightSample ls;
             const bool wanted = strategy != LightStrategy::bsdfOnly || light.kind == PhysicalLight::point ||
                                 light.kind == PhysicalLight::spot || light.kind == PhysicalLight::directional;
-            if (wanted && sampleLight(light, above, ns, random, ls) && ls.pdf > 0) {
+            if (wanted && sampleLight(light, above, ns, u0, u1, u2, ls) && ls.pdf > 0) {
                 const Color3 f = bsdf.evaluate(ls.wi);
                 const double cosI = ls.wi.dot(ns);
                 if (cosI > 0 && !isBlack(f) &&
@@ -437,7 +478,9 @@ Color3 PhysicalTracer::radiance(const Point3& origin, const Vector3& direction, 
         }
 
         BsdfSample bs;
-        const double pick = random.next(), u1 = random.next(), u2 = random.next();
+        const double pick = samples.get1D(PathSamples::slot(bounce, PathSamples::lobePick));
+        double u1 = 0, u2 = 0;
+        samples.get2D(PathSamples::slot(bounce, PathSamples::direction), u1, u2);
         if (!bsdf.sample(pick, u1, u2, bs)) break;
         beta = beta * bs.weight;
         if (isBlack(beta)) break;
@@ -451,7 +494,7 @@ Color3 PhysicalTracer::radiance(const Point3& origin, const Vector3& direction, 
             const double strongest = maxComponent(beta);
             if (strongest < 1) {
                 const double survive = std::min(0.95, strongest);
-                if (random.next() >= survive) break;
+                if (samples.independent() >= survive) break;
                 beta = beta * static_cast<float>(1 / survive);
             }
         }

@@ -30,6 +30,35 @@ private:
     std::uint64_t state;
 };
 
+// The numbers one path draws, each for its own purpose (a slot: the camera's
+// jitter, or at some bounce the light's pick, the point on it, the lobe, the
+// direction). A pixel's samples draw the slots of the camera and the first
+// bounce from scrambled Sobol points over the sample index, so each slot is
+// stratified across the pixel's samples however many there are; the rest from
+// the sample's own stream. Built from a stream alone, every slot is independent.
+class PathSamples {
+public:
+    explicit PathSamples(SampleStream& stream) : own(0), random(&stream) {}
+    PathSamples(std::uint64_t pixelSeed, int index);
+    PathSamples(const PathSamples&) = delete;
+    PathSamples& operator=(const PathSamples&) = delete;
+
+    // Slots: 0 the camera's jitter (2D); then per bounce b, from 1 + 4 b.
+    enum Slot { lightPick, lightPoint, lobePick, direction, perBounce };
+    static int slot(int bounce, Slot s) { return 1 + perBounce * bounce + s; }
+    double get1D(int slot);
+    void get2D(int slot, double& u, double& v);
+    // A number of no slot, such as roulette's, from the stream.
+    double independent() { return random->next(); }
+
+private:
+    SampleStream own;
+    SampleStream* random;
+    std::uint32_t seed = 0;
+    std::uint32_t index = 0;
+    bool sequence = false;
+};
+
 // How the light reaching a surface is estimated: both ways combined with
 // multiple importance sampling, or one alone (for tests: all three converge to
 // the same picture).
@@ -90,7 +119,11 @@ public:
     // stream seed (pixelStreamSeed of the render's seed).
     Color3 sample(int x, int y, std::uint64_t pixelSeed, int index) const;
     // Linear radiance arriving at origin from the direction -direction (unit).
-    Color3 radiance(const Point3& origin, const Vector3& direction, SampleStream& random) const;
+    Color3 radiance(const Point3& origin, const Vector3& direction, SampleStream& random) const {
+        PathSamples samples(random);
+        return radiance(origin, direction, samples);
+    }
+    Color3 radiance(const Point3& origin, const Vector3& direction, PathSamples& samples) const;
 
     const std::vector<PhysicalLight>& lights() const { return lightList; }
 
@@ -104,7 +137,13 @@ public:
         bool delta = false;
     };
     bool sampleLight(const PhysicalLight& light, const Point3& p, const Vector3& ns, SampleStream& random,
-                     LightSample& out) const;
+                     LightSample& out) const {
+        const double u0 = random.next(), u1 = random.next(), u2 = random.next();
+        return sampleLight(light, p, ns, u0, u1, u2, out);
+    }
+    // The same from given numbers: u0 picks a piece, (u1, u2) a point on it.
+    bool sampleLight(const PhysicalLight& light, const Point3& p, const Vector3& ns, double u0, double u1,
+                     double u2, LightSample& out) const;
     // The density sampleLight gives direction wi from p for the light met first
     // along it, as multiple importance sampling weighs a BSDF direction: 0 for
     // no light or a lamp.
@@ -116,7 +155,9 @@ private:
     double emitterPdf(const PhysicalLight& light, const Point3& p, const Vector3& wi, double dist,
                       const Point3& hitPoint, const Vector3& hitNormal) const;
     double environmentPdf(const Vector3& ns, const Vector3& wi) const;
-    int pickLight(double u) const;
+    // The light u picks; remainder is where u fell within its share, again
+    // uniform in [0, 1), for the light's own choice of piece.
+    int pickLight(double u, double& remainder) const;
 
     const TracedScene& traced;
     PhysicalSettings settings;
