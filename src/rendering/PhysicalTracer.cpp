@@ -85,10 +85,9 @@ namespace {
 // The slots that come from the scrambled points: the camera's and the first
 // bounce's. Later bounces gain little from them for what they cost.
 constexpr int kSequenceSlots = 1 + PathSamples::perBounce;
-// A slot's scramble seed: the pixel's, hashed with the slot.
+// A slot's scramble seed: the pixel's, moved by the slot (the points hash it).
 std::uint32_t slotSeed(std::uint32_t seed, int slot) {
-    return static_cast<std::uint32_t>(
-        mix(seed + 0x632BE59BD9B4E019ULL * static_cast<std::uint64_t>(slot + 1)));
+    return seed + 0x9E3779B9U * static_cast<std::uint32_t>(slot + 1);
 }
 }  // namespace
 
