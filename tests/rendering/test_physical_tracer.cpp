@@ -278,8 +278,17 @@ TEST(PhysicalTracer, MixedFurnaceReturnsThreeQuarters) {
 // so that their sampling by area and by solid angle both count; and on one
 // where the light worth picking changes from point to point (a small bright
 // ball near the floor, a wide dim panel high above, a spotlight), so MIS must
-// weigh a light the BSDF's ray meets by the chance it had where it was picked.
+// weigh a light the BSDF's ray meets by the chance it had where it was picked;
+// and on a ring of more lights than are weighed at each point, picked by power.
 TEST(PhysicalTracer, LightAndBsdfSamplingConvergeToTheSamePicture) {
+    std::string ring =
+        "camera [ eye 0 3 5 focus 0 0 0 angle 50 ] mastersubgraph root [ "
+        "trans [ translate 0 -0.05 0 scale 8 0.1 8 object cube [ diffuse 0.6 0.6 0.6 ] ] ";
+    for (int i = 0; i < PhysicalTracer::maxPerPointLights + 4; ++i)
+        ring += "trans [ rotate 0 1 0 " + std::to_string(i * 18) + " translate 2 " +
+                std::to_string(0.3 + 0.1 * (i % 3)) + " 0 scale 0.2 0.3 0.2 object cube [ emit " +
+                std::to_string(1 + 3 * (i % 4)) + " 2 1 ] ] ";
+    ring += "]";
     const std::string scenes[] = {
         "camera [ eye 0 1.5 5 focus 0 0.5 0 angle 50 ] background [ color 0.05 0.05 0.1 ] "
         "mastersubgraph root [ "
@@ -304,6 +313,7 @@ TEST(PhysicalTracer, LightAndBsdfSamplingConvergeToTheSamePicture) {
         "trans [ translate -0.8 0.5 0 object sphere [ diffuse 0.3 0.3 0.3 specular 0.5 0.5 0.5 shine 20 ] ] "
         "trans [ translate 0 6 -2 scale 20 0.05 20 object cube [ emit 0.3 0.3 0.3 ] ] "
         "trans [ translate 3.3 0.35 0.5 scale 0.25 0.25 0.25 object sphere [ emit 60 50 40 ] ] ] ",
+        ring,
     };
     PhysicalSettings settings;
     settings.maxDepth = 3;
