@@ -11,6 +11,7 @@
 #include "camera/CameraSequence.h"
 #include "ui/Keyboard.h"
 #include "gldraw/IBarDraw.h"
+#include "gldraw/SceneDraw.h"
 #include "ui/ToolkitFont.h"
 
 namespace {
@@ -89,10 +90,7 @@ void CameraUI::printCamera(std::ostream& out) const {
 void CameraUI::draw() {
     setup3DDrawing(1.0f, 1.0f, 1.0f, camera.getWidth(), camera.getHeight(), true);
     const Camera& view = ibar.getDrawCamera();
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(view.getProjection().data());
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixd(view.getWorldToCamera().data());
+    loadCameraMatrices(view);
 
     glDisable(GL_LIGHTING);
     drawGroundGrid(5);

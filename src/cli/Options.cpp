@@ -26,6 +26,17 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// The type renderTypeName() names so.
+bool parseRenderType(const std::string& text, RenderType& type) {
+    for (int i = 0; i < renderTypeCount; ++i) {
+        if (text == renderTypeName(static_cast<RenderType>(i))) {
+            type = static_cast<RenderType>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 // A positive number of seconds, decimals allowed.
 bool parseSeconds(const std::string& text, double& seconds) {
     if (text.empty() || ((text[0] < '0' || text[0] > '9') && text[0] != '.')) return false;
@@ -159,15 +170,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             o.outputPath = value;
             sawOutput = true;
         } else if (name == "--type") {
-            if (value == "scanline")
-                o.type = RenderType::scanline;
-            else if (value == "ray")
-                o.type = RenderType::ray;
-            else if (value == "path")
-                o.type = RenderType::path;
-            else if (value == "physical")
-                o.type = RenderType::physical;
-            else
+            if (!parseRenderType(value, o.type))
                 return fail("bad --type '" + value + "': use scanline, ray, path or physical");
         } else if (name == "--size") {
             if (!parseSize(value, o.width, o.height))

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include "gldraw/IBarDraw.h"
+#include "gldraw/SceneDraw.h"
 #include "ibar/IBar.h"
 #include "ibar/IBarScreen.h"
 #include "math/Constants.h"
@@ -225,10 +226,7 @@ void drawIBar(const IBar& ibar, bool hoverHighlight, bool helpLabels, const GlFo
         if (ibar.getHandle() != NoHandle) circle(handleMarker(ibar.getHandle(), screen), 0.025);
     }
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(ibar.boundCamera().getProjection().data());
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixd(ibar.boundCamera().getWorldToCamera().data());
+    loadCameraMatrices(ibar.boundCamera());
     glLineWidth(ibar.getDragMode() == DragPan ? 3.0f : 2.0f);
     drawBars(g.p, anchors);
 

@@ -75,10 +75,7 @@ void drawScanlineImage(Scene& scene, int width, int height, unsigned char* buffe
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(scene.getCamera().getProjection().data());
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixd(scene.getCamera().getWorldToCamera().data());
+    loadCameraMatrices(scene.getCamera());
     glEnable(GL_LIGHTING);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     drawScene(scene);

@@ -2,8 +2,16 @@
 
 #include <GL/gl.h>
 
+#include "camera/Camera.h"
 #include "gldraw/ShapeDraw.h"
 #include "scene/Scene.h"
+
+void loadCameraMatrices(const Camera& camera) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(camera.getProjection().data());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixd(camera.getWorldToCamera().data());
+}
 
 void setupLight(const Light& source, int id) {
     const GLenum light = static_cast<GLenum>(id);

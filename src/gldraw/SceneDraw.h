@@ -1,11 +1,15 @@
 #pragma once
 
+class Camera;
 class Scene;
 class Subgraph;
 class TransNode;
 struct Light;
 struct SceneObject;
 
+// The camera's projection into GL's projection matrix and its world-to-camera
+// transform into the modelview matrix, which is left the current one.
+void loadCameraMatrices(const Camera& camera);
 // Loads the light into OpenGL light `id` (GL_LIGHT0 + i) and enables it.
 void setupLight(const Light& light, int id);
 // Sets the GL material, then draws the shape.

@@ -1,24 +1,8 @@
 #include "interactive/InteractivePanel.h"
 
-#include "ui/Redraw.h"
+#include "ui/PanelControls.h"
 #include "scenemodes/SceneFileControls.h"
 #include "scenemodes/SceneTips.h"
-
-namespace {
-
-void redrawCallback(Fl_Widget*, void*) { requestRedraw(); }
-
-// Without a callback the button is only read when the mode next handles an event.
-// w takes in the label, so every redraw of the button draws all of it.
-Fl_Check_Button* checkButton(int x, int y, int w, const char* label, bool checked, Fl_Callback* callback) {
-    Fl_Check_Button* button = new Fl_Check_Button(x, y, w, 25, label);
-    button->down_box(FL_DOWN_BOX);
-    button->value(checked ? 1 : 0);
-    if (callback) button->callback(callback);
-    return button;
-}
-
-}  // namespace
 
 InteractivePanel::InteractivePanel() {
     buildWindow();
@@ -32,17 +16,17 @@ void InteractivePanel::buildWindow() {
     window = new Fl_Double_Window(315, 215, "Interactive UI");
     window->user_data(this);
     files.addLoadButton(5, 5, scene_tips::load);
-    lightingButton = checkButton(115, 5, 85, "Lighting", true, redrawCallback);
+    lightingButton = checkButton(115, 5, 85, "Lighting", true);
     lightingButton->tooltip("Redraws the canvas; this mode always draws with the scene's lights");
-    interactiveButton = checkButton(210, 5, 95, "Interactive", true, redrawCallback);
+    interactiveButton = checkButton(210, 5, 95, "Interactive", true);
     interactiveButton->tooltip(scene_tips::flyKeys);
     statusOutput = new StatusOutput(5, 115, 305, 95, "Status");
     statusOutput->tooltip(scene_tips::status);
-    ibarButton = checkButton(190, 30, 55, "IBar", false, redrawCallback);
+    ibarButton = checkButton(190, 30, 55, "IBar", false);
     ibarButton->tooltip(scene_tips::ibar);
-    helpButton = checkButton(250, 30, 55, "Help", false, redrawCallback);
+    helpButton = checkButton(250, 30, 55, "Help", false);
     helpButton->tooltip(scene_tips::help);
-    widgetButton = checkButton(5, 60, 80, "Widget", true, redrawCallback);
+    widgetButton = checkButton(5, 60, 80, "Widget", true);
     widgetButton->tooltip(
         "Show the widget on the picked object and let it take the mouse: drag the ball or an arrow to "
         "move, a long rod to turn, a short rod to scale. Shift-click or right-click an object to pick it.");

@@ -3,6 +3,7 @@
 #include <FL/Fl.H>
 #include <FL/gl.h>
 
+#include "shapes/MeshShape.h"
 #include "ui/Redraw.h"
 #include "interactive/InteractivePanel.h"
 #include "scenemodes/SceneFileControls.h"
@@ -40,10 +41,7 @@ void InteractiveUI::draw() {
     setup3DDrawing(background.r, background.g, background.b, camera.getWidth(), camera.getHeight(), false);
 
     const Camera& view = ibar.getDrawCamera();
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(view.getProjection().data());
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixd(view.getWorldToCamera().data());
+    loadCameraMatrices(view);
 
     // The scene's own lights go off again once it has drawn.
     glPushAttrib(0xFFFFF);
@@ -60,8 +58,22 @@ void InteractiveUI::draw() {
 
 void InteractiveUI::placeOnSelection() {
     const Matrix4& M = selection.selectedNode->transform.matrix();
-    const Point3 p = M * Point3(0, 0, 0);
-    const Point3 q = M * Point3(0.3, 0.3, 0.3);
+    // The primitives fill -0.5..0.5: the widget sits at the origin, its size
+    // from (0.3, 0.3, 0.3), so its handles reach past the surface. A mesh keeps
+    // its file's coordinates, so the same rule is read off its own box: centre
+    // and 0.6 of its half extent, which gives the primitives' numbers for the
+    // unit box. Otherwise the widget can sit off the model or hide inside it.
+    Point3 centre(0, 0, 0);
+    Vector3 reach(0.3, 0.3, 0.3);
+    const SceneObject* object = selection.selectedNode->object.get();
+    if (object && dynamic_cast<const MeshShape*>(object->shape)) {
+        const BoundingBox box = object->shape->localBounds();
+        centre = Point3(0.5 * (box.min.x + box.max.x), 0.5 * (box.min.y + box.max.y),
+                        0.5 * (box.min.z + box.max.z));
+        reach = 0.3 * (box.max - box.min);
+    }
+    const Point3 p = M * centre;
+    const Point3 q = M * (centre + reach);
     widget.setPosition(p);
     widget.setSize((p - q).length());
     widget.setOrientation(M * Vector3(1, 0, 0), M * Vector3(1, 1, 0));

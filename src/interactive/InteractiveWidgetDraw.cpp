@@ -41,20 +41,12 @@ void setMaterial(const PartColor& c) {
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, color);
 }
 
-// The unit meshes span -0.5..0.5 with radius 0.5, along y.
-void drawShaft(double radius, double from, double to) {
+// A unit mesh (-0.5..0.5 along y, radius 0.5) stretched along y from `from` to `to`.
+void drawAlongY(const Shape& mesh, double radius, double from, double to) {
     glPushMatrix();
     glTranslated(0, (from + to) / 2, 0);
     glScaled(2 * radius, to - from, 2 * radius);
-    drawShape(shaftMesh());
-    glPopMatrix();
-}
-
-void drawCone(double baseRadius, double from, double to) {
-    glPushMatrix();
-    glTranslated(0, (from + to) / 2, 0);
-    glScaled(2 * baseRadius, to - from, 2 * baseRadius);
-    drawShape(coneMesh());
+    drawShape(mesh);
     glPopMatrix();
 }
 
@@ -68,13 +60,13 @@ void drawBall(double diameter, double y) {
 
 // Along +y: a stick from the origin with a ball touching its end.
 void drawRod(double length, double radius, double ballDiameter) {
-    drawShaft(radius, 0, length);
+    drawAlongY(shaftMesh(), radius, 0, length);
     drawBall(ballDiameter, length + ballDiameter / 2);
 }
 
 void drawArrow() {
-    drawShaft(0.015, 0, 1);
-    drawCone(0.0375, 1, 1.2);
+    drawAlongY(shaftMesh(), 0.015, 0, 1);
+    drawAlongY(coneMesh(), 0.0375, 1, 1.2);
 }
 
 // Turns the +y-built handle onto the given axis (0 x, 1 y, 2 z).

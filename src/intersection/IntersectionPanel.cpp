@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "shapes/ShapeCatalogue.h"
+#include "ui/PanelControls.h"
 #include "ui/Redraw.h"
 
 namespace {
@@ -17,7 +18,6 @@ void setTypeCallback(Fl_Widget* widget, void*) {
     panel->ui.setShapeType(panel->objectType->value());
     requestRedraw();
 }
-void redrawCallback(Fl_Widget*, void*) { requestRedraw(); }
 void writeTestCallback(Fl_Widget* widget, void*) { panelOf(widget)->ui.writeTest(); }
 
 // The value box of a slider is narrow: continuous values are shown to two
@@ -42,14 +42,6 @@ Fl_Value_Slider* slider(int x, int y, const char* label, double low, double high
     return s;
 }
 
-Fl_Check_Button* checkButton(int y, const char* label) {
-    // Wide enough for the label, so every redraw of the button draws all of it.
-    Fl_Check_Button* b = new Fl_Check_Button(215, y, 150, 25, label);
-    b->down_box(FL_DOWN_BOX);
-    b->value(1);
-    b->callback(redrawCallback);
-    return b;
-}
 }  // namespace
 
 IntersectionPanel::IntersectionPanel() {
@@ -86,9 +78,9 @@ void IntersectionPanel::build() {
 
     viewRotation = slider(215, 75, "View rotation", 0, 360, 1, 0);
     viewHeight = slider(215, 115, "View height", -90, 90, 1, 0);
-    showGrid = checkButton(155, "Show grid");
-    showRay = checkButton(195, "Show ray");
-    showRayShadow = checkButton(235, "Show ray shadow");
+    showGrid = checkButton(215, 155, 150, "Show grid", true);
+    showRay = checkButton(215, 195, 150, "Show ray", true);
+    showRayShadow = checkButton(215, 235, 150, "Show ray shadow", true);
     viewRotation->tooltip("Turn the view about the vertical axis, in degrees");
     viewHeight->tooltip("Raise or lower the view, in degrees");
     showGrid->tooltip("Draw the floor grid and the axes");

@@ -2,10 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#if defined(__SSE2__)
-#include <immintrin.h>
-#endif
 
 #include "rendering/TracingConstants.h"
 #include "scene/SceneGraph.h"
@@ -17,11 +13,6 @@ constexpr int kBuckets = 16;
 // Below this depth the surface area heuristic picks the splits; deeper
 // subtrees are halved by count, which keeps any tree within the stack below.
 constexpr int kHeuristicDepth = 48;
-// A wide node leaves at most seven children waiting, and the tree is at most
-// 128 deep.
-constexpr int kStackSize = 7 * 128;
-// Marks a child reference as an index into the objects.
-constexpr std::uint32_t kObject = 0x80000000u;
 // The exact tests work on the ray taken into object space, so a hit may lie a
 // rounding error outside the box computed in world space: boxes grow by this
 // fraction of the scene's size to stay conservative.
@@ -66,29 +57,6 @@ bool finite(const Matrix4& m) {
 
 bool affine(const Matrix4& m) { return m(3, 0) == 0 && m(3, 1) == 0 && m(3, 2) == 0 && m(3, 3) == 1; }
 
-// The nearest floats on the outer side of a box's bounds, and of the largest t a ray looks at.
-float roundDown(double x) {
-    float f = static_cast<float>(x);
-    if (static_cast<double>(f) > x) f = std::nextafter(f, -HUGE_VALF);
-    return f;
-}
-
-float roundUp(double x) {
-    float f = static_cast<float>(x);
-    if (static_cast<double>(f) < x) {
-        // Walks call this after every object they test: step a positive float by hand.
-        if (f >= 0 && f < HUGE_VALF) {
-            std::uint32_t bits;
-            std::memcpy(&bits, &f, sizeof bits);
-            ++bits;
-            std::memcpy(&f, &bits, sizeof f);
-        } else {
-            f = std::nextafter(f, HUGE_VALF);
-        }
-    }
-    return f;
-}
-
 struct Item {
     Box box;
     double centre[3];
@@ -100,111 +68,29 @@ struct Item {
 struct Bvh::Ray {
     Point3 origin;
     Vector3 direction;
-    // Per axis, where in a wide node's bounds the slab the ray meets first and
-    // the one it leaves by lie: the highs come first along a negative direction.
-    int nearIndex[3], farIndex[3];
-    // The float tests run from an origin moved against the direction for the
-    // near slab and along it for the far one, by far more than the rounding of
-    // the origin and of the differences, so they only ever widen a box: every
-    // box the exact ray meets, they meet too.
-    float nearOrigin[3], farOrigin[3], inverse[3];
-#if defined(__SSE2__)
-    __m128 nearOrigin4[3], farOrigin4[3], inverse4[3];
-#endif
+    wide::Ray boxes;
 
     Ray(const Point3& origin_, const Vector3& direction_, double extent)
-        : origin(origin_), direction(direction_) {
-        double far = 0;
-        for (int a = 0; a < 3; ++a) far = std::max(far, std::fabs(origin[a]));
-        // An origin near float's range would round to infinity: such a ray meets
-        // every box (no inverse, t = 0 throughout) and tests every object.
-        const bool everyBox = far > 0x1p100;
-        // The floor keeps the slack above float's subnormal spacing in a scene of microscopic size.
-        const double slack = std::max(std::max(extent, far) * 0x1p-20, 0x1p-100);
-        for (int a = 0; a < 3; ++a) {
-            const double inv = 1 / direction[a];
-            const int side = inv < 0 ? 1 : 0;
-            nearIndex[a] = (3 * side + a) * kWidth;
-            farIndex[a] = (3 * (1 - side) + a) * kWidth;
-            const double shift = side ? -slack : slack;
-            nearOrigin[a] = everyBox ? 0.0f : static_cast<float>(origin[a] + shift);
-            farOrigin[a] = everyBox ? 0.0f : static_cast<float>(origin[a] - shift);
-            inverse[a] = everyBox ? 0.0f : static_cast<float>(inv);
-#if defined(__SSE2__)
-            nearOrigin4[a] = _mm_set1_ps(nearOrigin[a]);
-            farOrigin4[a] = _mm_set1_ps(farOrigin[a]);
-            inverse4[a] = _mm_set1_ps(inverse[a]);
-#endif
-        }
-    }
-
-    // Which of the node's child boxes the ray meets at some 0 <= t <= tMax
-    // (bit k for child k), and from which t at the latest. A NaN slab (the
-    // origin on a face the ray runs along) narrows nothing.
-    int enters(const WideNode& node, float tMax, float tNear[kWidth]) const {
-        const float* bound = &node.bound[0][0][0];
-#if defined(__SSE2__)
-        int mask = 0;
-        for (int h = 0; h < kWidth; h += 4) {
-            __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(tMax);
-            for (int a = 0; a < 3; ++a) {
-                const __m128 t0 = _mm_mul_ps(
-                    _mm_sub_ps(_mm_load_ps(bound + nearIndex[a] + h), nearOrigin4[a]), inverse4[a]);
-                const __m128 t1 =
-                    _mm_mul_ps(_mm_sub_ps(_mm_load_ps(bound + farIndex[a] + h), farOrigin4[a]), inverse4[a]);
-                // maxps and minps return their second operand when the first is NaN.
-                lo = _mm_max_ps(t0, lo);
-                hi = _mm_min_ps(t1, hi);
-            }
-            _mm_storeu_ps(tNear + h, lo);
-            mask |= _mm_movemask_ps(_mm_cmple_ps(lo, hi)) << h;
-        }
-        return mask & static_cast<int>(node.present);
-#else
-        int mask = 0;
-        for (int k = 0; k < kWidth; ++k) {
-            float lo = 0, hi = tMax;
-            for (int a = 0; a < 3; ++a) {
-                const float t0 = (bound[nearIndex[a] + k] - nearOrigin[a]) * inverse[a];
-                const float t1 = (bound[farIndex[a] + k] - farOrigin[a]) * inverse[a];
-                if (t0 > lo) lo = t0;
-                if (t1 < hi) hi = t1;
-            }
-            tNear[k] = lo;
-            if (lo <= hi) mask |= 1 << k;
-        }
-        return mask & static_cast<int>(node.present);
-#endif
-    }
+        : origin(origin_), direction(direction_), boxes(origin_, direction_, extent) {}
 };
-
-#if defined(__SSE2__)
-// The same test on all eight children at once, for processors with AVX,
-// which the walk asks for at run time; each lane gives the SSE path's result.
-__attribute__((target("avx"))) inline int entersAvx(const float* bound, const int nearIndex[3],
-                                                    const int farIndex[3], const float nearOrigin[3],
-                                                    const float farOrigin[3], const float inverse[3],
-                                                    int present, float tMax, float tNear[8]) {
-    __m256 lo = _mm256_setzero_ps(), hi = _mm256_set1_ps(tMax);
-    for (int a = 0; a < 3; ++a) {
-        const __m256 inv = _mm256_set1_ps(inverse[a]);
-        const __m256 t0 = _mm256_mul_ps(
-            _mm256_sub_ps(_mm256_load_ps(bound + nearIndex[a]), _mm256_set1_ps(nearOrigin[a])), inv);
-        const __m256 t1 = _mm256_mul_ps(
-            _mm256_sub_ps(_mm256_load_ps(bound + farIndex[a]), _mm256_set1_ps(farOrigin[a])), inv);
-        // maxps and minps return their second operand when the first is NaN.
-        lo = _mm256_max_ps(t0, lo);
-        hi = _mm256_min_ps(t1, hi);
-    }
-    _mm256_storeu_ps(tNear, lo);
-    return _mm256_movemask_ps(_mm256_cmp_ps(lo, hi, _CMP_LE_OQ)) & present;
-}
-#endif
 
 struct Bvh::Build {
     std::vector<Item>& items;
     std::vector<Node>& nodes;
     int depth = 0;
+
+    // What wide::gather reads of the binary tree.
+    struct View {
+        const std::vector<Node>& nodes;
+        int childCount(std::uint32_t i) const { return __builtin_popcount(nodes[i].present); }
+        std::uint32_t child(std::uint32_t i, int k) const { return nodes[i].child[k]; }
+        void box(std::uint32_t i, int k, double lo[3], double hi[3]) const {
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = nodes[i].bound[0][a][k];
+                hi[a] = nodes[i].bound[1][a][k];
+            }
+        }
+    };
 
     struct Child {
         Box box;
@@ -240,7 +126,7 @@ struct Bvh::Build {
             node.bound[0][a][k] = child.box.min[a];
             node.bound[1][a][k] = child.box.max[a];
         }
-        node.child[k] = child.leaf ? child.index | kObject : child.index;
+        node.child[k] = child.leaf ? child.index | wide::kLeaf : child.index;
         node.present |= 1 << k;
     }
 
@@ -331,57 +217,6 @@ void Bvh::clear() {
     extent = 0;
 }
 
-std::uint32_t Bvh::widen(const std::vector<Node>& binary, std::uint32_t index, int level) {
-    treeDepth = std::max(treeDepth, level);
-    struct Slot {
-        std::uint32_t child;
-        Box box;
-    };
-    Slot slots[kWidth];
-    int count = 0;
-    auto take = [&](const Node& node, int k, int at) {
-        Box b;
-        for (int a = 0; a < 3; ++a) {
-            b.min[a] = node.bound[0][a][k];
-            b.max[a] = node.bound[1][a][k];
-        }
-        slots[at] = {node.child[k], b};
-    };
-    for (int k = 0; k < 2; ++k)
-        if (binary[index].present & (1 << k)) take(binary[index], k, count++);
-    // Open the widest inner child in place until eight are gathered.
-    while (count < kWidth) {
-        int open = -1;
-        for (int i = 0; i < count; ++i)
-            if (!(slots[i].child & kObject) &&
-                (open < 0 || halfArea(slots[i].box) > halfArea(slots[open].box)))
-                open = i;
-        if (open < 0) break;
-        const Node& inner = binary[slots[open].child];
-        take(inner, 0, open);
-        take(inner, 1, count++);
-    }
-    const auto self = static_cast<std::uint32_t>(nodes.size());
-    nodes.emplace_back();
-    for (int k = 0; k < kWidth; ++k)
-        for (int a = 0; a < 3; ++a) {
-            nodes[self].bound[0][a][k] = HUGE_VALF;
-            nodes[self].bound[1][a][k] = -HUGE_VALF;
-        }
-    for (int k = 0; k < count; ++k) {
-        const std::uint32_t child =
-            slots[k].child & kObject ? slots[k].child : widen(binary, slots[k].child, level + 1);
-        WideNode& node = nodes[self];
-        for (int a = 0; a < 3; ++a) {
-            node.bound[0][a][k] = roundDown(slots[k].box.min[a]);
-            node.bound[1][a][k] = roundUp(slots[k].box.max[a]);
-        }
-        node.child[k] = child;
-        node.present |= 1 << k;
-    }
-    return self;
-}
-
 void Bvh::build(const Subgraph& flattened) {
     clear();
     std::vector<Object> all;
@@ -450,7 +285,7 @@ void Bvh::build(const Subgraph& flattened) {
             Build::set(binary[0], 0, root);
         }
         nodes.reserve(binary.size() / 2 + 1);
-        widen(binary, 0, 1);
+        treeDepth = wide::gather(Build::View{binary}, 0, 1, nodes);
     }
     objects.reserve(all.size());
     for (const Item& item : items) objects.push_back(all[item.object]);
@@ -483,75 +318,6 @@ bool Bvh::candidate(const Object& object, const Ray& ray, double& t, int& piece)
     return object.shape->nearestCandidate(o, d, t, piece);
 }
 
-#if defined(__SSE2__)
-template <bool nearestFirst, typename Visit>
-__attribute__((target("avx"), flatten)) void Bvh::walkAvx(const Ray& ray, const double& limit,
-                                                          Visit visit) const {
-    walk<nearestFirst, true>(ray, limit, visit);
-}
-#endif
-
-template <bool nearestFirst, bool avx, typename Visit>
-void Bvh::walk(const Ray& ray, const double& limit, Visit visit) const {
-    if (nodes.empty()) return;
-    // Subtrees and objects the ray meets, waiting with their entry distance
-    // while a nearer one is searched; the nearest waits on top.
-    struct Pending {
-        std::uint32_t child;
-        float t;
-    };
-    Pending stack[kStackSize];
-    int top = 0;
-    std::uint32_t next = 0;
-    float tMax = roundUp(limit);
-    for (;;) {
-        if (next & kObject) {
-            if (visit(objects[next & ~kObject])) return;
-            tMax = roundUp(limit);
-        } else {
-            const WideNode& node = nodes[next];
-            alignas(32) float t[kWidth];
-            int hit;
-#if defined(__SSE2__)
-            if constexpr (avx)
-                hit = entersAvx(&node.bound[0][0][0], ray.nearIndex, ray.farIndex, ray.nearOrigin,
-                                ray.farOrigin, ray.inverse, node.present, tMax, t);
-            else
-#endif
-                hit = ray.enters(node, tMax, t);
-            if (hit) {
-                int k = __builtin_ctz(static_cast<unsigned>(hit));
-                hit &= hit - 1;
-                if (!hit) {
-                    next = node.child[k];
-                    continue;
-                }
-                const int base = top;
-                stack[top++] = {node.child[k], t[k]};
-                do {
-                    k = __builtin_ctz(static_cast<unsigned>(hit));
-                    hit &= hit - 1;
-                    int j = top++;
-                    if (nearestFirst)
-                        for (; j > base && stack[j - 1].t < t[k]; --j) stack[j] = stack[j - 1];
-                    stack[j] = {node.child[k], t[k]};
-                } while (hit);
-                next = stack[--top].child;
-                continue;
-            }
-        }
-        // The next waiting entry that still begins before the nearest hit so far.
-        for (;;) {
-            if (top == 0) return;
-            const Pending& waiting = stack[--top];
-            if (waiting.t <= tMax) {
-                next = waiting.child;
-                break;
-            }
-        }
-    }
-}
-
 SceneHit Bvh::intersect(const Point3& origin, const Vector3& direction) const {
     // A non-finite origin becomes NaN in object space, where no primitive is hit.
     if (objects.empty() || !finite(origin)) return SceneHit();
@@ -570,12 +336,8 @@ SceneHit Bvh::intersect(const Point3& origin, const Vector3& direction) const {
         }
         return false;
     };
-#if defined(__SSE2__)
-    if (hasAvx)
-        walkAvx<true>(ray, bestT, consider);
-    else
-#endif
-        walk<true, false>(ray, bestT, consider);
+    wide::walkAny<true>(hasAvx, nodes, ray.boxes, bestT,
+                        [&](std::uint32_t object) { return consider(objects[object]); });
     for (std::size_t i = boundedCount; i < objects.size(); ++i) consider(objects[i]);
 
     if (!winner) return SceneHit();
@@ -610,23 +372,8 @@ bool Bvh::occluded(const Point3& origin, const Vector3& direction, double maxT) 
         blocked = object.shape->anyHit(o, d, hitEpsilon, maxT);
         return blocked;
     };
-#if defined(__SSE2__)
-    if (hasAvx)
-        walkAvx<false>(ray, maxT, blocks);
-    else
-#endif
-        walk<false, false>(ray, maxT, blocks);
+    wide::walkAny<false>(hasAvx, nodes, ray.boxes, maxT,
+                         [&](std::uint32_t object) { return blocks(objects[object]); });
     for (std::size_t i = boundedCount; i < objects.size() && !blocked; ++i) blocks(objects[i]);
     return blocked;
-}
-
-bool Bvh::detectAvx() {
-#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
-    // A tree built in a static constructor may ask before the runtime has read the processor's features.
-    __builtin_cpu_init();
-    // The check includes the system's support for saving the wide registers.
-    return __builtin_cpu_supports("avx");
-#else
-    return false;
-#endif
 }

@@ -6,6 +6,7 @@
 
 #include "math/Point3.h"
 #include "math/Vector3.h"
+#include "math/WideNode.h"
 #include "scene/SceneHit.h"
 
 class Shape;
@@ -59,17 +60,6 @@ private:
         std::uint32_t child[2];    // index into objects or nodes
         std::uint8_t present = 0;  // bit k: child k exists
     };
-    // What rays walk: up to eight children, each an object or another wide
-    // node, with single-precision boxes rounded outward so that one AVX
-    // operation per slab tests all eight (two SSE ones without AVX); bound[0]
-    // the lows and bound[1] the highs, [axis][child]. Eight rather than four
-    // halves the depth a ray waits through, one node load after another.
-    static constexpr int kWidth = 8;
-    struct alignas(64) WideNode {
-        float bound[2][3][kWidth];
-        std::uint32_t child[kWidth];  // index into objects or wide nodes
-        std::uint8_t present = 0;     // bit k: child k exists
-    };
     struct Build;
     struct Ray;
 
@@ -77,18 +67,8 @@ private:
     static void toObject(const Object& object, const Point3& origin, const Vector3& direction, Point3& o,
                          Vector3& d);
     bool candidate(const Object& object, const Ray& ray, double& t, int& piece) const;
-    // Calls visit(object) for the objects whose boxes the ray meets before
-    // limit, until visit returns true; nearer boxes first when nearestFirst
-    // (a shadow ray takes any blocker). Visit may lower limit.
-    // With avx the node tests take eight children in one step; only processors that have it may run it.
-    template <bool nearestFirst, bool avx, typename Visit>
-    void walk(const Ray& ray, const double& limit, Visit visit) const;
-    template <bool nearestFirst, typename Visit>
-    void walkAvx(const Ray& ray, const double& limit, Visit visit) const;
-
-    std::uint32_t widen(const std::vector<Node>& binary, std::uint32_t index, int level);
-
-    std::vector<WideNode> nodes;
+    // What rays walk: up to eight children, each an object or another wide node (math/WideNode.h).
+    std::vector<wide::Node> nodes;
     // Objects in leaf order, then those with a box that is not finite, which every ray tests.
     std::vector<Object> objects;
     std::size_t boundedCount = 0;
@@ -97,6 +77,5 @@ private:
     // fraction of it to cover the rounding of their origin.
     double extent = 0;
     // Whether this processor and system run AVX; tests may turn it off to check the other path.
-    bool hasAvx = detectAvx();
-    static bool detectAvx();
+    bool hasAvx = wide::cpuHasAvx();
 };

@@ -1,23 +1,8 @@
 #include "sceneview/SceneviewPanel.h"
 
-#include "ui/Redraw.h"
+#include "ui/PanelControls.h"
 #include "scenemodes/SceneFileControls.h"
 #include "scenemodes/SceneTips.h"
-
-namespace {
-
-void redrawCallback(Fl_Widget*, void*) { requestRedraw(); }
-
-// w takes in the label, so every redraw of the button draws all of it.
-Fl_Check_Button* checkButton(int x, int y, int w, const char* label, bool checked) {
-    Fl_Check_Button* button = new Fl_Check_Button(x, y, w, 25, label);
-    button->down_box(FL_DOWN_BOX);
-    button->value(checked ? 1 : 0);
-    button->callback(redrawCallback);
-    return button;
-}
-
-}  // namespace
 
 SceneviewPanel::SceneviewPanel() {
     buildWindow();

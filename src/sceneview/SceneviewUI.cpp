@@ -38,10 +38,7 @@ void SceneviewUI::draw() {
     setup3DDrawing(clear.r, clear.g, clear.b, camera.getWidth(), camera.getHeight(), false);
 
     const Camera& view = ibar.getDrawCamera();
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(view.getProjection().data());
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixd(view.getWorldToCamera().data());
+    loadCameraMatrices(view);
 
     if (lighting) {
         glEnable(GL_LIGHTING);

@@ -8,7 +8,7 @@
 // An indexed triangle mesh as a file gives it: positions, optional per-vertex
 // normals and texture coordinates, and triangles of three vertex indices,
 // counter-clockwise seen from outside. Single precision keeps a million
-// triangles near 30 MB; the intersection test widens to double (TriangleBvh).
+// triangles near 30 MB; the intersection test keeps it, with double where it must (TriangleBvh).
 struct MeshData {
     // Files claiming more than these are refused before anything is allocated for them.
     static constexpr std::size_t maxTriangles = std::size_t{1} << 24;

@@ -7,10 +7,7 @@
 #include <cmath>
 
 #include "math/Constants.h"
-#include "shapes/Cone.h"
-#include "shapes/Cube.h"
-#include "shapes/Cylinder.h"
-#include "shapes/Sphere.h"
+#include "shapes/AnalyticPrimitive.h"
 
 namespace {
 const double twoPi = 2 * kPi;
@@ -54,6 +51,12 @@ bool firstHit(const Candidates& c, const Point3& p, const Vector3& d, Record rec
     return true;
 }
 
+// Each kind's candidate hits and the record of one of them, defined below.
+template <PrimitiveKind kind>
+Candidates candidatesOf(const Point3& p, const Vector3& d);
+template <PrimitiveKind kind>
+HitRecord recordOf(const Point3& p, const Vector3& d, double t, int piece);
+
 // The roots of qa t^2 + qb t + qc in the order the primitives report them.
 int quadraticRoots(double qa, double qb, double qc, double roots[2]) {
     const double disc = qb * qb - 4 * qa * qc;
@@ -64,7 +67,8 @@ int quadraticRoots(double qa, double qb, double qc, double roots[2]) {
     return 2;
 }
 
-Candidates sphereCandidates(const Point3& p, const Vector3& d) {
+template <>
+Candidates candidatesOf<PrimitiveKind::sphere>(const Point3& p, const Vector3& d) {
     Candidates c;
     const Vector3 pc = p - Point3(0, 0, 0);
     double roots[2];
@@ -74,7 +78,8 @@ Candidates sphereCandidates(const Point3& p, const Vector3& d) {
     return c;
 }
 
-HitRecord sphereRecord(const Point3& p, const Vector3& d, double t, int) {
+template <>
+HitRecord recordOf<PrimitiveKind::sphere>(const Point3& p, const Vector3& d, double t, int) {
     const Point3 hit = p + t * d;
     const double u = std::atan2(hit.y, hit.x) / twoPi + 0.5;
     const double v = (kPi - std::acos(2 * hit.z)) / kPi;
@@ -82,7 +87,8 @@ HitRecord sphereRecord(const Point3& p, const Vector3& d, double t, int) {
 }
 
 // Pieces 0 to 2: entering through the face of that axis; 3 to 5: leaving through it.
-Candidates cubeCandidates(const Point3& p, const Vector3& d) {
+template <>
+Candidates candidatesOf<PrimitiveKind::cube>(const Point3& p, const Vector3& d) {
     Candidates c;
     double tNear = 0, tFar = 1e40;
     int nearAxis = -1, farAxis = -1;
@@ -108,7 +114,8 @@ Candidates cubeCandidates(const Point3& p, const Vector3& d) {
     return c;
 }
 
-HitRecord cubeRecord(const Point3& p, const Vector3& d, double t, int piece) {
+template <>
+HitRecord recordOf<PrimitiveKind::cube>(const Point3& p, const Vector3& d, double t, int piece) {
     const int axis = piece % 3;
     const double sign = piece < 3 ? -1 : 1;
     const Point3 hit = p + t * d;
@@ -147,7 +154,8 @@ void addCap(Candidates& c, double y, const Point3& p, const Vector3& d) {
 }
 
 // Piece 0: the side; 1: a cap.
-Candidates cylinderCandidates(const Point3& p, const Vector3& d) {
+template <>
+Candidates candidatesOf<PrimitiveKind::cylinder>(const Point3& p, const Vector3& d) {
     Candidates c;
     double roots[2];
     const int n = quadraticRoots(d.x * d.x + d.z * d.z, 2 * (p.x * d.x + p.z * d.z),
@@ -160,7 +168,8 @@ Candidates cylinderCandidates(const Point3& p, const Vector3& d) {
     return c;
 }
 
-HitRecord cylinderRecord(const Point3& p, const Vector3& d, double t, int piece) {
+template <>
+HitRecord recordOf<PrimitiveKind::cylinder>(const Point3& p, const Vector3& d, double t, int piece) {
     const Point3 hit = p + t * d;
     if (piece == 0) {
         const double u = std::atan2(hit.z, hit.x) / twoPi + 0.5;
@@ -171,7 +180,8 @@ HitRecord cylinderRecord(const Point3& p, const Vector3& d, double t, int piece)
 }
 
 // Piece 0: the side; 1: the base.
-Candidates coneCandidates(const Point3& p, const Vector3& d) {
+template <>
+Candidates candidatesOf<PrimitiveKind::cone>(const Point3& p, const Vector3& d) {
     Candidates c;
     // The double cone x^2 + z^2 = ((0.5 - y) / 2)^2; the y test keeps only the lower nappe.
     const double k = 0.5 - p.y;
@@ -184,7 +194,8 @@ Candidates coneCandidates(const Point3& p, const Vector3& d) {
     return c;
 }
 
-HitRecord coneRecord(const Point3& p, const Vector3& d, double t, int piece) {
+template <>
+HitRecord recordOf<PrimitiveKind::cone>(const Point3& p, const Vector3& d, double t, int piece) {
     const Point3 hit = p + t * d;
     if (piece == 0) {
         const double alpha = std::atan2(hit.z, hit.x);
@@ -195,54 +206,26 @@ HitRecord coneRecord(const Point3& p, const Vector3& d, double t, int piece) {
 }
 }  // namespace
 
-HitList Sphere::intersect(const Point3& p, const Vector3& d) const {
-    return allHits(sphereCandidates(p, d), p, d, sphereRecord);
+template <PrimitiveKind kind>
+HitList AnalyticPrimitive<kind>::intersect(const Point3& p, const Vector3& d) const {
+    return allHits(candidatesOf<kind>(p, d), p, d, recordOf<kind>);
 }
-bool Sphere::nearestHit(const Point3& p, const Vector3& d, HitRecord& hit) const {
-    return firstHit(sphereCandidates(p, d), p, d, sphereRecord, hit);
+template <PrimitiveKind kind>
+bool AnalyticPrimitive<kind>::nearestHit(const Point3& p, const Vector3& d, HitRecord& hit) const {
+    return firstHit(candidatesOf<kind>(p, d), p, d, recordOf<kind>, hit);
 }
-bool Sphere::nearestCandidate(const Point3& p, const Vector3& d, double& t, int& piece) const {
-    return firstCandidate(sphereCandidates(p, d), t, piece);
+template <PrimitiveKind kind>
+bool AnalyticPrimitive<kind>::nearestCandidate(const Point3& p, const Vector3& d, double& t,
+                                               int& piece) const {
+    return firstCandidate(candidatesOf<kind>(p, d), t, piece);
 }
-HitRecord Sphere::candidateRecord(const Point3& p, const Vector3& d, double t, int piece) const {
-    return sphereRecord(p, d, t, piece);
-}
-
-HitList Cube::intersect(const Point3& p, const Vector3& d) const {
-    return allHits(cubeCandidates(p, d), p, d, cubeRecord);
-}
-bool Cube::nearestHit(const Point3& p, const Vector3& d, HitRecord& hit) const {
-    return firstHit(cubeCandidates(p, d), p, d, cubeRecord, hit);
-}
-bool Cube::nearestCandidate(const Point3& p, const Vector3& d, double& t, int& piece) const {
-    return firstCandidate(cubeCandidates(p, d), t, piece);
-}
-HitRecord Cube::candidateRecord(const Point3& p, const Vector3& d, double t, int piece) const {
-    return cubeRecord(p, d, t, piece);
+template <PrimitiveKind kind>
+HitRecord AnalyticPrimitive<kind>::candidateRecord(const Point3& p, const Vector3& d, double t,
+                                                   int piece) const {
+    return recordOf<kind>(p, d, t, piece);
 }
 
-HitList Cylinder::intersect(const Point3& p, const Vector3& d) const {
-    return allHits(cylinderCandidates(p, d), p, d, cylinderRecord);
-}
-bool Cylinder::nearestHit(const Point3& p, const Vector3& d, HitRecord& hit) const {
-    return firstHit(cylinderCandidates(p, d), p, d, cylinderRecord, hit);
-}
-bool Cylinder::nearestCandidate(const Point3& p, const Vector3& d, double& t, int& piece) const {
-    return firstCandidate(cylinderCandidates(p, d), t, piece);
-}
-HitRecord Cylinder::candidateRecord(const Point3& p, const Vector3& d, double t, int piece) const {
-    return cylinderRecord(p, d, t, piece);
-}
-
-HitList Cone::intersect(const Point3& p, const Vector3& d) const {
-    return allHits(coneCandidates(p, d), p, d, coneRecord);
-}
-bool Cone::nearestHit(const Point3& p, const Vector3& d, HitRecord& hit) const {
-    return firstHit(coneCandidates(p, d), p, d, coneRecord, hit);
-}
-bool Cone::nearestCandidate(const Point3& p, const Vector3& d, double& t, int& piece) const {
-    return firstCandidate(coneCandidates(p, d), t, piece);
-}
-HitRecord Cone::candidateRecord(const Point3& p, const Vector3& d, double t, int piece) const {
-    return coneRecord(p, d, t, piece);
-}
+template class AnalyticPrimitive<PrimitiveKind::sphere>;
+template class AnalyticPrimitive<PrimitiveKind::cube>;
+template class AnalyticPrimitive<PrimitiveKind::cylinder>;
+template class AnalyticPrimitive<PrimitiveKind::cone>;

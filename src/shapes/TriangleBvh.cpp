@@ -4,7 +4,11 @@
 #include <cfloat>
 #include <cmath>
 #include <future>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -22,13 +26,12 @@ struct BinaryNode {
     float lo[3], hi[3];
     // Inner node: how far past this node its second child lies. Leaf: its first triangle in leaf order.
     std::uint32_t index;
-    std::uint16_t count;  // triangles of a leaf; 0 for an inner node
-    std::uint8_t axis;    // the split axis of an inner node
-    std::uint8_t unused;
+    std::uint32_t count;  // triangles of a leaf; 0 for an inner node
 };
 
-struct Prim {
-    float lo[3], hi[3];
+// A triangle's box and centre; the fourth lanes let vector code load each whole.
+struct alignas(16) Prim {
+    float lo[4], hi[4];
     float centre[3];
     std::uint32_t id;
 };
@@ -81,7 +84,14 @@ struct TriangleBvh::Ray {
 
 struct TriangleBvh::Build {
     std::vector<Prim>& prims;
-    int depth = 0;
+
+    struct Bin {
+        Bounds box, centres;
+        std::size_t count = 0;
+    };
+
+    // A side's cost counts the packets its triangles fill: full leaves are cheaper.
+    static double packetsOf(std::size_t k) { return static_cast<double>((k + kMaxLeaf - 1) / kMaxLeaf); }
 
     Bounds boundsOf(std::size_t begin, std::size_t end, Bounds& centres) const {
         Bounds b;
@@ -92,47 +102,42 @@ struct TriangleBvh::Build {
         return b;
     }
 
-    static int binOf(const Prim& p, int axis, const Bounds& centres) {
-        const double lo = centres.lo[axis], extent = double{centres.hi[axis]} - lo;
-        const int b = static_cast<int>(kBins * ((p.centre[axis] - lo) / extent));
-        return std::min(std::max(b, 0), kBins - 1);
-    }
-
-    // Where items [begin, end) split, 0 for a leaf; sets the axis.
-    std::size_t split(std::size_t begin, std::size_t end, int level, const Bounds& centres, int& axisOut) {
+    // Splits items [begin, end) into two non-empty parts, each with its bounds and its centres' bounds;
+    // returns where the second starts and sets the axis.
+    std::size_t split(std::size_t begin, std::size_t end, int level, const Bounds& centres, Bounds side[2],
+                      Bounds sideCentres[2]) {
         const std::size_t n = end - begin;
-        if (n <= kMaxLeaf) return 0;
         int widest = 0;
         for (int a = 1; a < 3; ++a)
             if (double{centres.hi[a]} - centres.lo[a] > double{centres.hi[widest]} - centres.lo[widest])
                 widest = a;
-        axisOut = widest;
-        if (level < kHeuristicDepth) {
+        if (level < kHeuristicDepth && centres.hi[widest] > centres.lo[widest]) {
+            // One pass bins every axis at once; the bins' boxes give the sides' bounds.
+            float scale[3];
+            for (int a = 0; a < 3; ++a) {
+                const float extent = centres.hi[a] - centres.lo[a];
+                scale[a] = extent > 0 ? kBins / extent : 0;
+            }
+            Bin bins[3][kBins];
+            binAll(begin, end, centres, scale, bins);
             double bestCost = HUGE_VAL;
             int bestAxis = -1, bestBin = -1;
             for (int axis = 0; axis < 3; ++axis) {
-                if (!(centres.hi[axis] > centres.lo[axis])) continue;
-                std::size_t count[kBins] = {};
-                Bounds box[kBins];
-                for (std::size_t i = begin; i < end; ++i) {
-                    const int b = binOf(prims[i], axis, centres);
-                    ++count[b];
-                    box[b].extend(prims[i].lo, prims[i].hi);
-                }
+                if (scale[axis] == 0) continue;
                 double below[kBins];
                 Bounds acc;
                 std::size_t k = 0;
                 for (int b = 0; b < kBins; ++b) {
-                    acc.extend(box[b].lo, box[b].hi);
-                    k += count[b];
-                    below[b] = static_cast<double>(k) * acc.halfArea();
+                    acc.extend(bins[axis][b].box.lo, bins[axis][b].box.hi);
+                    k += bins[axis][b].count;
+                    below[b] = packetsOf(k) * acc.halfArea();
                 }
                 acc = Bounds();
                 k = 0;
                 for (int b = kBins - 1; b > 0; --b) {
-                    acc.extend(box[b].lo, box[b].hi);
-                    k += count[b];
-                    const double cost = below[b - 1] + static_cast<double>(k) * acc.halfArea();
+                    acc.extend(bins[axis][b].box.lo, bins[axis][b].box.hi);
+                    k += bins[axis][b].count;
+                    const double cost = below[b - 1] + packetsOf(k) * acc.halfArea();
                     if (k > 0 && k < n && cost < bestCost) {
                         bestCost = cost;
                         bestAxis = axis;
@@ -141,57 +146,122 @@ struct TriangleBvh::Build {
                 }
             }
             if (bestAxis >= 0) {
-                axisOut = bestAxis;
-                const auto mid =
-                    std::partition(prims.begin() + static_cast<std::ptrdiff_t>(begin),
-                                   prims.begin() + static_cast<std::ptrdiff_t>(end),
-                                   [&](const Prim& p) { return binOf(p, bestAxis, centres) <= bestBin; });
+                for (int b = 0; b < kBins; ++b) {
+                    const Bin& bin = bins[bestAxis][b];
+                    side[b > bestBin].extend(bin.box.lo, bin.box.hi);
+                    sideCentres[b > bestBin].extend(bin.centres.lo, bin.centres.hi);
+                }
+                const auto mid = std::partition(
+                    prims.begin() + static_cast<std::ptrdiff_t>(begin),
+                    prims.begin() + static_cast<std::ptrdiff_t>(end),
+                    [&](const Prim& p) { return binOf(p, bestAxis, centres, scale) <= bestBin; });
                 return static_cast<std::size_t>(mid - prims.begin());
             }
         }
-        // Every centre in one place, or deep down: halve by count.
-        const std::size_t mid = begin + n / 2;
+        // Every centre in one place, or deep down: halve by count, in whole packets.
+        const std::size_t mid = begin + (n / 2 + kMaxLeaf - 1) / kMaxLeaf * kMaxLeaf;
         std::nth_element(
             prims.begin() + static_cast<std::ptrdiff_t>(begin),
             prims.begin() + static_cast<std::ptrdiff_t>(mid),
             prims.begin() + static_cast<std::ptrdiff_t>(end),
             [widest](const Prim& a, const Prim& b) { return a.centre[widest] < b.centre[widest]; });
+        side[0] = boundsOf(begin, mid, sideCentres[0]);
+        side[1] = boundsOf(mid, end, sideCentres[1]);
         return mid;
     }
 
-    // Appends the subtree over prims [begin, end) to out, depth first; returns its depth.
-    int subtree(std::size_t begin, std::size_t end, int level, std::vector<BinaryNode>& out) {
-        Bounds centres;
-        const Bounds bounds = boundsOf(begin, end, centres);
+    // Counts and bounds of the items [begin, end) in each bin of each axis.
+    void binAll(std::size_t begin, std::size_t end, const Bounds& centres, const float scale[3],
+                Bin bins[3][kBins]) const {
+#if defined(__SSE2__)
+        // A triangle's box and centre move as whole vectors; the bin numbers come
+        // out of the same float operations as binOf's.
+        struct Lanes {
+            __m128 lo = _mm_set1_ps(HUGE_VALF), hi = _mm_set1_ps(-HUGE_VALF);
+            __m128 clo = _mm_set1_ps(HUGE_VALF), chi = _mm_set1_ps(-HUGE_VALF);
+        };
+        Lanes lanes[3][kBins];
+        std::size_t count[3][kBins] = {};
+        const __m128 base = _mm_setr_ps(centres.lo[0], centres.lo[1], centres.lo[2], 0);
+        const __m128 factor = _mm_setr_ps(scale[0], scale[1], scale[2], 0);
+        for (std::size_t i = begin; i < end; ++i) {
+            const Prim& p = prims[i];
+            const __m128 lo = _mm_load_ps(p.lo), hi = _mm_load_ps(p.hi), c = _mm_load_ps(p.centre);
+            alignas(16) int index[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(index),
+                            _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(c, base), factor)));
+            for (int a = 0; a < 3; ++a) {
+                const int b = std::min(std::max(index[a], 0), kBins - 1);
+                Lanes& bin = lanes[a][b];
+                bin.lo = _mm_min_ps(bin.lo, lo);
+                bin.hi = _mm_max_ps(bin.hi, hi);
+                bin.clo = _mm_min_ps(bin.clo, c);
+                bin.chi = _mm_max_ps(bin.chi, c);
+                ++count[a][b];
+            }
+        }
+        for (int a = 0; a < 3; ++a)
+            for (int b = 0; b < kBins; ++b) {
+                alignas(16) float v[4][4];
+                _mm_store_ps(v[0], lanes[a][b].lo);
+                _mm_store_ps(v[1], lanes[a][b].hi);
+                _mm_store_ps(v[2], lanes[a][b].clo);
+                _mm_store_ps(v[3], lanes[a][b].chi);
+                Bin& bin = bins[a][b];
+                bin.count = count[a][b];
+                if (bin.count == 0) continue;
+                bin.box.extend(v[0], v[1]);
+                bin.centres.extend(v[2], v[3]);
+            }
+#else
+        for (std::size_t i = begin; i < end; ++i) {
+            const Prim& p = prims[i];
+            for (int a = 0; a < 3; ++a) {
+                Bin& bin = bins[a][binOf(p, a, centres, scale)];
+                ++bin.count;
+                bin.box.extend(p.lo, p.hi);
+                bin.centres.extend(p.centre, p.centre);
+            }
+        }
+#endif
+    }
+
+    static int binOf(const Prim& p, int axis, const Bounds& centres, const float scale[3]) {
+        const int b = static_cast<int>((p.centre[axis] - centres.lo[axis]) * scale[axis]);
+        return std::min(std::max(b, 0), kBins - 1);
+    }
+
+    // Appends the subtree over prims [begin, end), whose bounds are given, to out, depth first.
+    void subtree(std::size_t begin, std::size_t end, int level, const Bounds& bounds, const Bounds& centres,
+                 std::vector<BinaryNode>& out) {
         BinaryNode node{};
         std::copy(bounds.lo, bounds.lo + 3, node.lo);
         std::copy(bounds.hi, bounds.hi + 3, node.hi);
-        int axis = 0;
-        const std::size_t mid = split(begin, end, level, centres, axis);
-        if (mid == 0) {
+        if (end - begin <= kMaxLeaf) {
             node.index = static_cast<std::uint32_t>(begin);
             node.count = static_cast<std::uint16_t>(end - begin);
             out.push_back(node);
-            return 1;
+            return;
         }
-        node.axis = static_cast<std::uint8_t>(axis);
+        Bounds side[2], sideCentres[2];
+        const std::size_t mid = split(begin, end, level, centres, side, sideCentres);
         const std::size_t self = out.size();
         out.push_back(node);
-        int second = 0;
         if (end - begin > kParallelRange) {
             // The halves touch disjoint ranges of prims; each builds into a list of its own.
             std::vector<BinaryNode> other;
-            auto job = std::async(std::launch::async, [&] { return subtree(mid, end, level + 1, other); });
-            const int first = subtree(begin, mid, level + 1, out);
-            second = job.get();
+            other.reserve(end - mid);
+            auto job = std::async(std::launch::async,
+                                  [&] { subtree(mid, end, level + 1, side[1], sideCentres[1], other); });
+            subtree(begin, mid, level + 1, side[0], sideCentres[0], out);
+            job.get();
             out[self].index = static_cast<std::uint32_t>(out.size() - self);
             out.insert(out.end(), other.begin(), other.end());
-            return 1 + std::max(first, second);
+            return;
         }
-        const int first = subtree(begin, mid, level + 1, out);
+        subtree(begin, mid, level + 1, side[0], sideCentres[0], out);
         out[self].index = static_cast<std::uint32_t>(out.size() - self);
-        second = subtree(mid, end, level + 1, out);
-        return 1 + std::max(first, second);
+        subtree(mid, end, level + 1, side[1], sideCentres[1], out);
     }
 };
 
@@ -281,6 +351,7 @@ void TriangleBvh::build(const MeshData& source) {
     const float* p = source.positions.data();
     for (std::size_t k = 0; k < n; ++k) {
         Prim& prim = prims[k];
+        prim.lo[3] = prim.hi[3] = 0;
         for (int a = 0; a < 3; ++a) {
             prim.lo[a] = HUGE_VALF;
             prim.hi[a] = -HUGE_VALF;
@@ -297,8 +368,10 @@ void TriangleBvh::build(const MeshData& source) {
     }
     Build build{prims};
     std::vector<BinaryNode> binary;
-    binary.reserve(n / 2 + 1);
-    build.subtree(0, n, 1, binary);
+    binary.reserve(n);
+    Bounds centres;
+    const Bounds bounds = build.boundsOf(0, n, centres);
+    build.subtree(0, n, 1, bounds, centres, binary);
 
     // One packet per leaf, in tree order; unused lanes repeat the leaf's first triangle.
     std::vector<std::uint32_t> packetOf(binary.size());
@@ -306,19 +379,29 @@ void TriangleBvh::build(const MeshData& source) {
     for (std::size_t i = 0; i < binary.size(); ++i)
         if (binary[i].count > 0) packetOf[i] = static_cast<std::uint32_t>(leaves++);
     packets.resize(leaves);
-    for (std::size_t i = 0; i < binary.size(); ++i) {
-        const BinaryNode& leaf = binary[i];
-        if (leaf.count == 0) continue;
-        Packet& packet = packets[packetOf[i]];
-        for (int k = 0; k < 4; ++k) {
-            const std::uint32_t id = prims[leaf.index + (k < leaf.count ? k : 0)].id;
-            packet.id[k] = id;
-            for (int c = 0; c < 3; ++c) {
-                const float* v = p + 3 * std::size_t{source.triangles[3 * std::size_t{id} + c]};
-                for (int a = 0; a < 3; ++a) packet.v[c][a][k] = v[a];
+    auto fill = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const BinaryNode& leaf = binary[i];
+            if (leaf.count == 0) continue;
+            Packet& packet = packets[packetOf[i]];
+            for (std::uint32_t k = 0; k < 4; ++k) {
+                const std::uint32_t id = prims[leaf.index + (k < leaf.count ? k : 0)].id;
+                packet.id[k] = id;
+                for (std::size_t c = 0; c < 3; ++c) {
+                    const float* v = p + 3 * std::size_t{source.triangles[3 * std::size_t{id} + c]};
+                    for (std::size_t a = 0; a < 3; ++a) packet.v[c][a][k] = v[a];
+                }
             }
         }
-    }
+    };
+    // Gathering the corners reads the mesh all over: large meshes share the work out.
+    const std::size_t parts = n > kParallelRange ? std::max(1u, std::thread::hardware_concurrency()) : 1;
+    std::vector<std::future<void>> jobs;
+    for (std::size_t part = 1; part < parts; ++part)
+        jobs.push_back(std::async(std::launch::async, fill, binary.size() * part / parts,
+                                  binary.size() * (part + 1) / parts));
+    fill(0, binary.size() / parts);
+    for (auto& job : jobs) job.get();
     for (int a = 0; a < 3; ++a) {
         low[a] = binary[0].lo[a];
         high[a] = binary[0].hi[a];

@@ -1,13 +1,12 @@
 #include "shapesmode/ShapesPanel.h"
 
 #include "shapes/ShapeCatalogue.h"
-#include "ui/Redraw.h"
+#include "ui/PanelControls.h"
 
 namespace {
 ShapesPanel* panelOf(Fl_Widget* widget) { return static_cast<ShapesPanel*>(widget->window()->user_data()); }
 
 void rebuildCallback(Fl_Widget* widget, void*) { panelOf(widget)->ui.rebuildShape(); }
-void redrawCallback(Fl_Widget*, void*) { requestRedraw(); }
 
 void rotationSlider(Fl_Value_Slider* slider, double maximum, double value) {
     slider->type(FL_HOR_NICE_SLIDER);

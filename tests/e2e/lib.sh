@@ -163,6 +163,15 @@ canvas_drag() {  # canvas_drag X1 Y1 X2 Y2 [button]
   xdotool mouseup "$b"
 }
 
+# Whether a menu's window is shown (tooltips are windows too, of another type).
+menu_shown() {
+  local w
+  for w in $(xdotool search --onlyvisible --maxdepth 1 --class '' 2>/dev/null); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_MENU && return 0
+  done
+  return 1
+}
+
 # menu_pick MENU INDEX: opens "File IO" or "Lab" and picks the INDEX-th item (from 1).
 menu_pick() {
   local x
@@ -172,7 +181,8 @@ menu_pick() {
     *) fail "unknown menu $1" ;;
   esac
   click_main $x 17
-  sleep 0.3
+  # Keys sent before the menu's window is up would reach the main window instead.
+  wait_until 10 menu_shown || fail "menu $1 did not open"
   local i
   for i in $(seq 1 "$2"); do xdotool key Down; sleep 0.05; done
   xdotool key Return

@@ -6,6 +6,7 @@
 
 #include "camera/Camera.h"
 #include "gl/GlTestContext.h"
+#include "gldraw/SceneDraw.h"
 #include "interactive/InteractivePanel.h"
 
 namespace {
@@ -90,10 +91,7 @@ TEST(InteractiveDraw, TurningRodShowsRingsThenHighlightsTheChosenCircle) {
     InteractivePanel unused;  // for its set-up routine only
     auto draw = [&] {
         unused.ui.setup3DDrawing(0, 0, 0, gl.width(), gl.height(), true);
-        glMatrixMode(GL_PROJECTION);
-        glLoadMatrixd(camera.getProjection().data());
-        glMatrixMode(GL_MODELVIEW);
-        glLoadMatrixd(camera.getWorldToCamera().data());
+        loadCameraMatrices(camera);
         widget.draw();
         glPopAttrib();
         return gl.readPixels();

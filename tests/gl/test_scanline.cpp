@@ -1,19 +1,13 @@
-#include <fstream>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "gl/GlTestContext.h"
+#include "rendering/TestScenes.h"
 #include "scene/Scene.h"
 #include "gldraw/ScanlineRenderer.h"
 
 namespace {
-
-void loadText(Scene& scene, const std::string& name, const std::string& text) {
-    const std::string path = testing::TempDir() + name + ".sc";
-    std::ofstream(path) << text;
-    ASSERT_TRUE(scene.load(path)) << scene.getErrorMessage();
-}
 
 const char* const kEmpty = "background [ color 0.2 0.4 0.6 ] mastersubgraph root [ ]";
 
@@ -21,7 +15,7 @@ const char* const kEmpty = "background [ color 0.2 0.4 0.6 ] mastersubgraph root
 TEST(Scanline, BackgroundFillsAnImageLargerThanTheWindow) {
     GlTestContext gl(64, 48);
     Scene scene;
-    loadText(scene, "scanline_bg", kEmpty);
+    loadSceneText(scene, "scanline_bg", kEmpty);
     std::vector<unsigned char> image(1024 * 1024 * 3, 0);
     double progress = 0;
     renderScanline(scene, 1024, 1024, image.data(), [&progress](double f) { progress = f; });
@@ -37,7 +31,7 @@ TEST(Scanline, BackgroundFillsAnImageLargerThanTheWindow) {
 TEST(Scanline, RowsOfTenPixelsArePackedWithoutPadding) {
     GlTestContext gl(64, 48);
     Scene scene;
-    loadText(scene, "scanline_bg", kEmpty);
+    loadSceneText(scene, "scanline_bg", kEmpty);
     const size_t bytes = 10 * 4 * 3;
     std::vector<unsigned char> image(bytes + 8, 0xEE);
     renderScanline(scene, 10, 4, image.data());
@@ -53,10 +47,10 @@ TEST(Scanline, RowsOfTenPixelsArePackedWithoutPadding) {
 TEST(Scanline, LitSphereInTheMiddleWithBackgroundAround) {
     GlTestContext gl(64, 48);
     Scene scene;
-    loadText(scene, "scanline_sphere",
-             "background [ color 0.2 0.4 0.6 ] camera [ eye 0 0 3 focus 0 0 0 angle 40 ] "
-             "light [ position 0 0 5 color 1 1 1 ] "
-             "mastersubgraph root [ trans [ object sphere [ diffuse 1 0 0 ] ] ]");
+    loadSceneText(scene, "scanline_sphere",
+                  "background [ color 0.2 0.4 0.6 ] camera [ eye 0 0 3 focus 0 0 0 angle 40 ] "
+                  "light [ position 0 0 5 color 1 1 1 ] "
+                  "mastersubgraph root [ trans [ object sphere [ diffuse 1 0 0 ] ] ]");
     std::vector<unsigned char> image(101 * 81 * 3, 0);
     renderScanline(scene, 101, 81, image.data());
     const unsigned char* centre = &image[3 * (40 * 101 + 50)];

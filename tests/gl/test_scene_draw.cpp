@@ -4,42 +4,25 @@
 #include <fstream>
 #include <string>
 
-#include "ui/UIInterface.h"
 #include "gl/GlTestContext.h"
+#include "gl/ProbeMode.h"
 #include "math/Vector4.h"
 #include "scene/Scene.h"
+#include "scene/SceneFixtures.h"
 #include "gldraw/SceneDraw.h"
 
 namespace {
 
-class Probe : public UIInterface {
-public:
-    void resize(int, int) override {}
-    void draw() override {}
-    int handle(int) override { return 0; }
-};
-
 const int kW = 160;
 const int kH = 120;
 
-bool loadText(Scene& scene, const std::string& text) {
-    const std::string path = ::testing::TempDir() + "gl_scene.sc";
-    std::ofstream(path) << text;
-    const bool ok = scene.load(path);
-    std::remove(path.c_str());
-    return ok;
-}
-
 // Draws the scene the way the scene modes do and returns the picture.
 std::vector<unsigned char> drawScene(GlTestContext& gl, Scene& scene) {
-    Probe mode;
+    ProbeMode mode;
     scene.setImageSize(kW, kH);
     const Color3 bg = scene.getBackground();
     mode.setup3DDrawing(bg.r, bg.g, bg.b, kW, kH, false);
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(scene.getCamera().getProjection().data());
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixd(scene.getCamera().getWorldToCamera().data());
+    loadCameraMatrices(scene.getCamera());
     drawScene(scene);
     glPopAttrib();
     return gl.readPixels();

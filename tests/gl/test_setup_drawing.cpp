@@ -1,20 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "ui/UIInterface.h"
 #include "gl/GlTestContext.h"
+#include "gl/ProbeMode.h"
 
 namespace {
 
-class Probe : public UIInterface {
-public:
-    void resize(int, int) override {}
-    void draw() override {}
-    int handle(int) override { return 0; }
-};
-
 TEST(SetupDrawing, TwoDAfterThreeDClearsAndTurnsOffDepthAndLighting) {
     GlTestContext gl(64, 48);
-    Probe mode;
+    ProbeMode mode;
     mode.setup3DDrawing(0.0f, 0.0f, 1.0f, 64, 48, true);
     glPopAttrib();
     mode.setup2DDrawing(1.0f, 0.0f, 0.0f, 64, 48);
@@ -32,7 +25,7 @@ TEST(SetupDrawing, TwoDAfterThreeDClearsAndTurnsOffDepthAndLighting) {
 
 TEST(SetupDrawing, WithoutHeadLightLightZeroKeepsItsState) {
     GlTestContext gl(32, 32);
-    Probe mode;
+    ProbeMode mode;
     mode.setup3DDrawing(0.0f, 0.0f, 0.0f, 32, 32, true);
     glPopAttrib();
     glEnable(GL_LIGHT0);
@@ -46,7 +39,7 @@ TEST(SetupDrawing, WithoutHeadLightLightZeroKeepsItsState) {
 }
 
 TEST(SetupDrawing, DefaultTextColourIsBlack) {
-    Probe mode;
+    ProbeMode mode;
     EXPECT_EQ(mode.textColor(), FL_BLACK);
 }
 

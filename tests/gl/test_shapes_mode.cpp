@@ -3,6 +3,7 @@
 #include <GL/glu.h>
 
 #include "gl/GlTestContext.h"
+#include "gl/ProbeMode.h"
 #include "shapes/ShapeRequest.h"
 #include "shapesmode/ShapesPanel.h"
 #include "gldraw/ShapeDraw.h"
@@ -86,11 +87,7 @@ struct OneTriangle : Shape {
 
 TEST(ShapeDraw, OneNormalForAllVerticesOrOnePerVertex) {
     GlTestContext gl(200, 200);
-    struct Probe : UIInterface {
-        void resize(int, int) override {}
-        void draw() override {}
-        int handle(int) override { return 0; }
-    } mode;
+    ProbeMode mode;
     int nearA[2], nearB[2];
     for (bool perVertex : {false, true}) {
         mode.setup3DDrawing(0, 0, 0, 200, 200, true);

@@ -87,6 +87,37 @@ TEST_F(InteractiveEventsTest, ShiftClickPicksAndPlacesTheWidgetAndTheIBarFocus) 
     EXPECT_NEAR(ui().ibar.getFocusDistance(), 5, 1e-12);
 }
 
+// A mesh keeps its file's coordinates, here a box at x 2..4 scaled by half and
+// moved back onto the view's centre: the widget goes to the middle of the box,
+// sized from the box as a primitive's widget is from the unit cube, and its
+// centre ball drags the mesh.
+TEST_F(InteractiveEventsTest, AMeshGetsTheWidgetAtTheMiddleOfItsOwnBox) {
+    const std::string mesh = testing::TempDir() + "interactive_events_box.obj";
+    std::ofstream(mesh) << "v 2 -1 -1\nv 4 -1 -1\nv 4 1 -1\nv 2 1 -1\nv 2 -1 1\nv 4 -1 1\nv 4 1 1\nv 2 1 1\n"
+                           "f 1 4 3 2\nf 5 6 7 8\nf 1 2 6 5\nf 4 8 7 3\nf 1 5 8 4\nf 2 3 7 6\n";
+    const std::string path = testing::TempDir() + "interactive_events_mesh.sc";
+    std::ofstream(path)
+        << "camera [ eye 0 0 5 focus 0 0 0 up 0 1 0 angle 60 near-far 0.1 20 ]\n"
+           "mastersubgraph root [ trans [ translate -1.5 0 0 scale 0.5 0.5 0.5 object mesh [ file " +
+               mesh + " ] ] ]\n";
+    ui().loadScene(path);
+    std::remove(path.c_str());
+    ASSERT_TRUE(ui().scene.isLoaded()) << ui().scene.getErrorMessage();
+    TransNode* box = ui().scene.findSubgraph("root")->node(0);
+
+    shiftClick(400, 300);
+    ASSERT_EQ(ui().selection.selectedNode, box);
+    EXPECT_TRUE(ui().widget.getCenter().approxEqual(Point3(0, 0, 0), 1e-12));
+    EXPECT_NEAR(ui().widget.getScale()(0, 0), 0.5 * 0.6 * std::sqrt(3.0), 1e-12);
+    EXPECT_NEAR(ui().ibar.getFocusDistance(), 5, 1e-12);
+
+    drag(400, 300, 500, 300);
+    const Point3 moved = box->transform.matrix() * Point3(3, 0, 0);
+    EXPECT_GT(moved.x, 0.3);
+    EXPECT_TRUE(ui().widget.getCenter().approxEqual(moved, 1e-12));
+    std::remove(mesh.c_str());
+}
+
 // A load replaces the nodes: the pick is dropped with them, so a later pick
 // gives no colours back to a node that is gone.
 TEST_F(InteractiveEventsTest, LoadingASceneDropsThePick) {

@@ -86,6 +86,55 @@ TEST(TriangleBvh, RaysThroughSharedEdgesAndVerticesNeverMissAndNeverHitTwice) {
     EXPECT_GT(tested, 1000);
 }
 
+TEST(TriangleBvh, AxisRaysThroughAGridsEdgesAndCornersHitExactlyOneTriangle) {
+    // A flat grid of whole-number squares, each cut along a diagonal that
+    // alternates: rays along an axis through its lines and corners make edge
+    // functions exactly 0 in single precision and in double, so the tie rule
+    // alone decides, in the tree's four-wide leaves as for one triangle.
+    constexpr int kSide = 6;
+    for (int plane = 0; plane < 3; ++plane) {
+        MeshData m;
+        auto put = [&](float u, float v) {
+            float p[3];
+            p[plane] = 0.5f;
+            p[(plane + 1) % 3] = u;
+            p[(plane + 2) % 3] = v;
+            m.positions.insert(m.positions.end(), p, p + 3);
+        };
+        for (int j = 0; j <= kSide; ++j)
+            for (int i = 0; i <= kSide; ++i) put(static_cast<float>(i), static_cast<float>(j));
+        for (int j = 0; j < kSide; ++j)
+            for (int i = 0; i < kSide; ++i) {
+                const std::uint32_t a = j * (kSide + 1) + i, b = a + 1, c = a + kSide + 1, d = c + 1;
+                if ((i + j) % 2)
+                    m.triangles.insert(m.triangles.end(), {a, b, d, a, d, c});
+                else
+                    m.triangles.insert(m.triangles.end(), {a, b, c, b, d, c});
+            }
+        TriangleBvh bvh;
+        bvh.build(m);
+        for (double sign : {-1.0, 1.0})
+            for (int j = 2; j <= 2 * kSide - 2; ++j)
+                for (int i = 2; i <= 2 * kSide - 2; ++i) {
+                    // Every half step inside the grid: corners, edge midpoints, square centres.
+                    double o[3], d[3] = {0, 0, 0};
+                    o[plane] = 0.5 - 3 * sign;
+                    o[(plane + 1) % 3] = i / 2.0;
+                    o[(plane + 2) % 3] = j / 2.0;
+                    d[plane] = sign;
+                    const Point3 origin(o[0], o[1], o[2]);
+                    const Vector3 dir(d[0], d[1], d[2]);
+                    ASSERT_EQ(crossings(bvh, m, origin, dir), 1)
+                        << plane << " " << sign << " " << i << " " << j;
+                    TriangleBvh::Hit hit;
+                    ASSERT_TRUE(bvh.nearest(origin, dir, 0, HUGE_VAL, hit)) << plane << " " << i << " " << j;
+                    EXPECT_EQ(hit.t, 3.0);
+                    EXPECT_TRUE(bvh.any(origin, dir, 0, HUGE_VAL));
+                    EXPECT_FALSE(bvh.any(origin, dir, 0, 2.999));
+                }
+    }
+}
+
 TEST(TriangleBvh, AgreesWithTestingEveryTriangle) {
     // A closed sphere plus a soup of random triangles, some degenerate, some huge.
     MeshData m = sphere(2);

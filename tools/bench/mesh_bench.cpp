@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
     std::printf("%s: %zu triangles, %zu vertices\n", path.c_str(), triangles, shape.data().vertexCount());
     std::printf("  load %.3f s, build %.3f s (all cores), memory %.1f MB, %zu nodes, depth %d\n", loadSeconds,
                 buildSeconds, shape.memoryBytes() / 1e6, shape.tree().nodeCount(), shape.tree().depth());
+    std::printf("  the tree alone: %.1f MB, %.1f bytes per triangle\n", shape.tree().memoryBytes() / 1e6,
+                static_cast<double>(shape.tree().memoryBytes()) / static_cast<double>(triangles));
 
     // Rays from a sphere around the mesh towards random points of its box: most hit.
     const BoundingBox box = shape.localBounds();

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The physical path tracer against Cycles (Blender) on the sample room with
-# only lobes both can draw (tools/cycles/make_cycles_room.py: diffuse, mirror,
-# glass, an emitting panel):
+# The physical path tracer against Cycles (Blender) on sample scenes with
+# only lobes both can draw (tools/cycles/make_cycles_scenes.py: room_cycles.sc,
+# diffuse, mirror and glass balls and an emitting panel; glass_cycles.sc, glass
+# under the sky):
 #
 #   tools/bench/physical_vs_cycles.sh
 #
+# For each of SCENES (default "room glass"):
 # 1. Match: long renders of both (REF_SAMPLES, default 8192 samples a pixel
 #    for the lab, CYCLES_REF_SAMPLES, default 4096, for Cycles), compared by
 #    pfm_compare: ratio of mean luminances, mean relative difference of
@@ -37,8 +39,7 @@ work=${WORK_DIR:-$(mktemp -d)}
 [[ -z ${WORK_DIR:-} ]] && trap 'rm -rf "$work"' EXIT
 mkdir -p "$work"
 g++ -O2 -std=c++17 tools/bench/pfm_compare.cpp -o "$work/pfm_compare"
-python3 tools/cycles/make_cycles_room.py "$work"
-scene="$work/room_cycles.sc"
+python3 tools/cycles/make_cycles_scenes.py "$work"
 render="$repo/$build/lab-render"
 
 cycles() {  # cycles OUT [options]: prints "samples seconds samples/s"
@@ -60,27 +61,30 @@ rmse() { "$work/pfm_compare" "$1" "$2" | sed 's/.*relative rmse //'; }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-echo "scene: room_cycles.sc at $size, $threads threads; load average $(cut -d' ' -f1-3 /proc/loadavg)"
-[[ -f $work/lab_ref.pfm ]] || lab "$work/lab_ref.pfm" --samples "$ref_samples" --seed 7 >/dev/null
-[[ -f $work/cycles_ref.pfm ]] || cycles "$work/cycles_ref.pfm" --samples "$cycles_ref_samples" --seed 7 >/dev/null
-echo "match ($ref_samples lab samples against $cycles_ref_samples of Cycles):"
-echo "  $("$work/pfm_compare" "$work/lab_ref.pfm" "$work/cycles_ref.pfm")"
+for name in ${SCENES:-room glass}; do
+    scene="$work/${name}_cycles.sc"
+    echo "scene: ${name}_cycles.sc at $size, $threads threads; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+    [[ -f $work/${name}_lab_ref.pfm ]] || lab "$work/${name}_lab_ref.pfm" --samples "$ref_samples" --seed 7 >/dev/null
+    [[ -f $work/${name}_cycles_ref.pfm ]] || cycles "$work/${name}_cycles_ref.pfm" --samples "$cycles_ref_samples" --seed 7 >/dev/null
+    echo "match ($ref_samples lab samples against $cycles_ref_samples of Cycles):"
+    echo "  $("$work/pfm_compare" "$work/${name}_lab_ref.pfm" "$work/${name}_cycles_ref.pfm")"
 
-printf '%-6s %-9s %8s %8s %12s %10s\n' round renderer samples seconds "samples/s" "rel. RMSE"
-: >"$work/lab.txt"
-: >"$work/cycles.txt"
-for round in $(seq 1 "$rounds"); do
-    load=$(cut -d' ' -f1 /proc/loadavg)
-    read -r n t r < <(lab "$work/lab_run.pfm" --time-limit "$seconds" --samples 1000000 --seed "$round")
-    e=$(rmse "$work/lab_run.pfm" "$work/cycles_ref.pfm")
-    echo "$e $r" >>"$work/lab.txt"
-    printf '%-6s %-9s %8s %8s %12s %10s  (load %s)\n' "$round" lab "$n" "$t" "$r" "$e" "$load"
-    read -r n t r < <(cycles "$work/cycles_run.pfm" --time-limit "$seconds" --samples 1000000 --seed "$round")
-    e=$(rmse "$work/cycles_run.pfm" "$work/cycles_ref.pfm")
-    echo "$e $r" >>"$work/cycles.txt"
-    printf '%-6s %-9s %8s %8s %12s %10s\n' "$round" cycles "$n" "$t" "$r" "$e"
-done
-for who in lab cycles; do
-    printf 'median %-9s rel. RMSE %s, %s samples/s\n' "$who" "$(cut -d' ' -f1 "$work/$who.txt" | median)" \
-        "$(cut -d' ' -f2 "$work/$who.txt" | median)"
+    printf '%-6s %-9s %8s %8s %12s %10s\n' round renderer samples seconds "samples/s" "rel. RMSE"
+    : >"$work/${name}_lab.txt"
+    : >"$work/${name}_cycles.txt"
+    for round in $(seq 1 "$rounds"); do
+        load=$(cut -d' ' -f1 /proc/loadavg)
+        read -r n t r < <(lab "$work/lab_run.pfm" --time-limit "$seconds" --samples 1000000 --seed "$round")
+        e=$(rmse "$work/lab_run.pfm" "$work/${name}_cycles_ref.pfm")
+        echo "$e $r" >>"$work/${name}_lab.txt"
+        printf '%-6s %-9s %8s %8s %12s %10s  (load %s)\n' "$round" lab "$n" "$t" "$r" "$e" "$load"
+        read -r n t r < <(cycles "$work/cycles_run.pfm" --time-limit "$seconds" --samples 1000000 --seed "$round")
+        e=$(rmse "$work/cycles_run.pfm" "$work/${name}_cycles_ref.pfm")
+        echo "$e $r" >>"$work/${name}_cycles.txt"
+        printf '%-6s %-9s %8s %8s %12s %10s\n' "$round" cycles "$n" "$t" "$r" "$e"
+    done
+    for who in lab cycles; do
+        printf 'median %-9s rel. RMSE %s, %s samples/s\n' "$who" "$(cut -d' ' -f1 "$work/${name}_$who.txt" | median)" \
+            "$(cut -d' ' -f2 "$work/${name}_$who.txt" | median)"
+    done
 done

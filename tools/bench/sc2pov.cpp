@@ -47,8 +47,8 @@ void writeMesh(std::FILE* out, const std::string& name, const MeshData& mesh) {
     std::fprintf(out, "\n  }\n");
     if (mesh.hasNormals()) {
         // A vertex whose face normals cancelled weighs nothing in the lab's
-        // interpolation; POV-Ray refuses a zero vector, so such a vertex (a
-        // spike, rare) gets an arbitrary tiny one and shades a little differently.
+        // interpolation; POV-Ray wants a direction, so such a vertex (a spike,
+        // rare) gets an arbitrary tiny one, and the shading near it may differ.
         std::fprintf(out, "  normal_vectors { %zu", mesh.vertexCount());
         for (std::size_t i = 0; i < mesh.vertexCount(); ++i) {
             const float* n = &mesh.normals[3 * i];

@@ -26,7 +26,9 @@ What is converted, and how (the lab's conventions, matched exactly):
   render      CPU, Box pixel filter of width 1 (the lab jitters uniformly in
               the pixel), no denoising, no adaptive sampling, no clamping, no
               light threshold, caustics on, glossy filter off, every bounce
-              limit = max depth, Standard view transform, exposure 0.
+              limit = max depth - 1 (Cycles' bounces count after the first
+              scattering event; the lab's depth counts that one too),
+              Standard view transform, exposure 0.
 Not converted (a warning names them): specular/shine (the lab's normalised
 Phong lobe has no counterpart), textures, meshes, lamps (the lab's attenuation
 function has no counterpart).
@@ -366,6 +368,9 @@ def options(argv):
             raise SystemExit("sc_to_cycles: unknown option " + args[i])
         opts[key] = float(args[i + 1]) if key == "time_limit" else int(args[i + 1])
         i += 2
+    if opts["max_depth"] < 1:
+        # Depth 0 is emission seen directly; Cycles always adds the direct light.
+        raise SystemExit("sc_to_cycles: --max-depth must be at least 1")
     return opts
 
 
@@ -500,7 +505,9 @@ def build(bpy, scene_data, opts):
     cycles.use_adaptive_sampling = False
     cycles.use_denoising = False
     cycles.seed = opts["seed"]
-    depth = opts["max_depth"]
+    # Cycles counts the bounces after the first scattering event: its
+    # max_bounces N lets a path scatter N + 1 times, the lab's depth N times.
+    depth = opts["max_depth"] - 1
     cycles.max_bounces = depth
     cycles.diffuse_bounces = depth
     cycles.glossy_bounces = depth
