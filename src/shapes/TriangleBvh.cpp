@@ -32,6 +32,7 @@ struct BinaryNode {
 // A triangle's box and its index; vector code loads each corner whole and ignores the fourth lane.
 struct alignas(16) Prim {
     // Left unset: the build writes every field, and a million of them need not be zeroed first.
+    // cppcheck-suppress uninitMemberVar
     Prim() {}  // NOLINT(modernize-use-equals-default): = default would zero them in a vector
     float lo[3];
     std::uint32_t id;

@@ -60,6 +60,7 @@ public:
     // Up to four triangles of a leaf: corner c's coordinate a of triangle k at v[c][a][k].
     struct alignas(16) Packet {
         // Left unset: whoever makes one writes every field, and a mesh's worth need not be zeroed first.
+        // cppcheck-suppress uninitMemberVar
         Packet() {}  // NOLINT(modernize-use-equals-default): = default would zero them in a vector
         float v[3][3][4];
         std::uint32_t id[4];  // index into the mesh's triangles
