@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <FL/Fl.H>
 #include <gtest/gtest.h>
 
+#include "cli/CliFixtures.h"
 #include "gl/GlTestContext.h"
 #include "renderingmode/RenderingPanel.h"
 
@@ -29,11 +29,6 @@ void pressStart(RenderingPanel& panel) {
 bool renderEnds(RenderingPanel& panel) {
     for (int i = 0; i < 2400 && panel.ui.isRendering; ++i) Fl::wait(0.05);
     return !panel.ui.isRendering;
-}
-
-std::vector<unsigned char> fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(RenderingUI, StartsOnScanlineAt256WithEmptyStatus) {

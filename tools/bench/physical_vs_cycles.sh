@@ -16,7 +16,8 @@
 #    threads, alternately, each one's relative RMSE against Cycles' long
 #    reference (a different seed from the runs'); the medians and the samples
 #    per second of both, with the load average before each round.
-# SIZE is WxH (default 256x256); BUILD_DIR (default build) holds lab-render.
+# SIZE is WxH (default 256x256); BUILD_DIR (default build) holds lab-render;
+# WORK_DIR keeps the references between runs (ROUNDS=0: the match alone).
 # Blender is a development tool only: without it the script says so and
 # exits 0 (install: apt-get install blender).
 set -euo pipefail
@@ -84,6 +85,7 @@ for name in ${SCENES:-room glass}; do
         printf '%-6s %-9s %8s %8s %12s %10s\n' "$round" cycles "$n" "$t" "$r" "$e"
     done
     for who in lab cycles; do
+        [[ -s $work/${name}_$who.txt ]] || continue
         printf 'median %-9s rel. RMSE %s, %s samples/s\n' "$who" "$(cut -d' ' -f1 "$work/${name}_$who.txt" | median)" \
             "$(cut -d' ' -f2 "$work/${name}_$who.txt" | median)"
     done

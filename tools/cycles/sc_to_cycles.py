@@ -35,6 +35,7 @@ function has no counterpart).
 """
 import math
 import os
+import re
 import struct
 import sys
 import tempfile
@@ -547,31 +548,32 @@ def main():
     for warning in sorted(scene_data.warnings):
         print("sc_to_cycles: warning: " + warning, file=sys.stderr)
 
-    samples_done = [0]
-
-    def on_stats(stats):
-        # "... | Sample 37/128" while rendering.
-        for part in str(stats).split("|"):
-            part = part.strip()
-            if part.startswith("Sample "):
-                try:
-                    samples_done[0] = int(part.split()[1].split("/")[0])
-                except ValueError:
-                    pass
-
-    bpy.app.handlers.render_stats.append(on_stats)
     with tempfile.TemporaryDirectory() as work:
         exr = os.path.join(work, "render.exr")
+        log = os.path.join(work, "render.log")
         scene.render.filepath = exr
-        start = time.monotonic()
-        bpy.ops.render.render(write_still=True)
-        seconds = time.monotonic() - start
+        # Cycles reports its progress ("| Sample 37/128") on standard output
+        # only: caught there to learn how far a time limit let it go.
+        sys.stdout.flush()
+        saved = os.dup(1)
+        with open(log, "w") as f:
+            os.dup2(f.fileno(), 1)
+            try:
+                start = time.monotonic()
+                bpy.ops.render.render(write_still=True)
+                seconds = time.monotonic() - start
+            finally:
+                sys.stdout.flush()
+                os.dup2(saved, 1)
+                os.close(saved)
+        with open(log) as f:
+            reached = [int(n) for n in re.findall(r"\| Sample (\d+)/", f.read())]
         image = bpy.data.images.load(exr)
         w, h = image.size
         pixels = array.array("f", [0.0]) * (w * h * 4)
         image.pixels.foreach_get(pixels)
     write_pfm(opts["out"], w, h, pixels)
-    samples = samples_done[0] or scene.cycles.samples
+    samples = max(reached, default=0) or scene.cycles.samples
     print("cycles: %d samples in %.2f s (%d samples/s)" % (samples, seconds, samples * w * h / seconds))
 
 
