@@ -157,7 +157,18 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             value = args[++i];
         }
 
-        long number = 0;
+        // A count from 1 to high into the option's field; false when the value is not one.
+        auto count = [&value](long high, int& into) {
+            long number = 0;
+            if (!parseInteger(value, 1, high, number)) return false;
+            into = static_cast<int>(number);
+            return true;
+        };
+        auto badCount = [&](long high) {
+            std::string message = "bad " + name;
+            message += " '" + value + "': use a number from 1 to " + std::to_string(high);
+            return fail(message);
+        };
         if (name == "-o" || name == "--output") {
             if (value.empty()) return fail("option '" + name + "' needs a file name");
             o.outputIsFolder = value.back() == '/';
@@ -177,15 +188,9 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
                 return fail("bad --size '" + value + "': use WxH with each side from 2 to " +
                             std::to_string(maxImageSide));
         } else if (name == "--threads") {
-            if (!parseInteger(value, 1, maxThreads, number))
-                return fail("bad --threads '" + value + "': use a number from 1 to " +
-                            std::to_string(maxThreads));
-            o.threads = static_cast<int>(number);
+            if (!count(maxThreads, o.threads)) return badCount(maxThreads);
         } else if (name == "--samples") {
-            if (!parseInteger(value, 1, maxSamples, number))
-                return fail("bad --samples '" + value + "': use a number from 1 to " +
-                            std::to_string(maxSamples));
-            o.samples = static_cast<int>(number);
+            if (!count(maxSamples, o.samples)) return badCount(maxSamples);
             sawSamples = true;
         } else if (name == "--seed") {
             if (!parseSeed(value, o.seed))
@@ -193,19 +198,15 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
                             std::to_string(std::numeric_limits<std::uint64_t>::max()));
             sawSeed = true;
         } else if (name == "--max-depth") {
-            if (!parseInteger(value, 1, maxDepth, number))
-                return fail("bad --max-depth '" + value + "': use a number from 1 to " +
-                            std::to_string(maxDepth));
-            o.maxDepth = static_cast<int>(number);
+            if (!count(maxDepth, o.maxDepth)) return badCount(maxDepth);
             sawMaxDepth = true;
         } else if (name == "--tile") {
             if (!parseBand(value, o.tile))
                 return fail("bad --tile '" + value + "': use K/N, band K of N counted from 0");
         } else if (name == "--aa") {
-            if (!parseInteger(value, 1, kMaxAntiAliasing, number))
+            if (!count(kMaxAntiAliasing, o.aa))
                 return fail("bad --aa '" + value + "': use N from 1 to " + std::to_string(kMaxAntiAliasing) +
                             " for N x N rays per pixel");
-            o.aa = static_cast<int>(number);
             sawAa = true;
         } else if (name == "--time-limit") {
             if (!parseSeconds(value, o.timeLimit))

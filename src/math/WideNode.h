@@ -172,10 +172,12 @@ __attribute__((target("avx"))) inline int entersAvx(const Node& node, const Ray&
 // Calls leaf(bits) for the leaves whose boxes the ray meets before limit,
 // bits being the leaf's reference without kLeaf, until leaf returns true;
 // nearer boxes first when nearestFirst (a shadow ray takes any blocker).
-// Leaf may lower limit. With avx the node tests take eight children in one
-// step; only processors that have it may run it.
-template <bool nearestFirst, bool avx, typename Leaf>
-inline void walk(const std::vector<Node>& nodes, const Ray& ray, const double& limit, Leaf leaf) {
+// Leaf may lower limit. prefetch(bits) may start loading a leaf that waits
+// its turn. With avx the node tests take eight children in one step; only
+// processors that have it may run it.
+template <bool nearestFirst, bool avx, typename Leaf, typename Prefetch>
+inline void walk(const std::vector<Node>& nodes, const Ray& ray, const double& limit, Leaf leaf,
+                 Prefetch prefetch) {
     if (nodes.empty()) return;
     // Subtrees and leaves the ray meets, waiting with their entry distance
     // while a nearer one is searched; the nearest waits on top.
@@ -208,6 +210,18 @@ inline void walk(const std::vector<Node>& nodes, const Ray& ray, const double& l
                     next = node.child[k];
                     continue;
                 }
+                // Several children to visit: start loading the later ones' boxes now.
+                for (int rest = hit; rest; rest &= rest - 1) {
+                    const std::uint32_t c = node.child[__builtin_ctz(static_cast<unsigned>(rest))];
+                    if (c & kLeaf) {
+                        prefetch(c & ~kLeaf);
+                    } else {
+                        const char* line = reinterpret_cast<const char*>(&nodes[c]);
+                        __builtin_prefetch(line);
+                        __builtin_prefetch(line + 64);
+                        __builtin_prefetch(line + 128);
+                    }
+                }
                 const int base = top;
                 stack[top++] = {node.child[k], t[k]};
                 do {
@@ -235,26 +249,26 @@ inline void walk(const std::vector<Node>& nodes, const Ray& ray, const double& l
 }
 
 #if defined(__SSE2__)
-template <bool nearestFirst, typename Leaf>
+template <bool nearestFirst, typename Leaf, typename Prefetch>
 __attribute__((target("avx"), flatten)) void walkAvx(const std::vector<Node>& nodes, const Ray& ray,
-                                                     const double& limit, Leaf leaf) {
-    walk<nearestFirst, true>(nodes, ray, limit, leaf);
+                                                     const double& limit, Leaf leaf, Prefetch prefetch) {
+    walk<nearestFirst, true>(nodes, ray, limit, leaf, prefetch);
 }
 #endif
 
 // Walks with AVX where hasAvx says the processor runs it.
-template <bool nearestFirst, typename Leaf>
+template <bool nearestFirst, typename Leaf, typename Prefetch>
 inline void walkAny(bool hasAvx, const std::vector<Node>& nodes, const Ray& ray, const double& limit,
-                    Leaf leaf) {
+                    Leaf leaf, Prefetch prefetch) {
 #if defined(__SSE2__)
     if (hasAvx) {
-        walkAvx<nearestFirst>(nodes, ray, limit, leaf);
+        walkAvx<nearestFirst>(nodes, ray, limit, leaf, prefetch);
         return;
     }
 #else
     (void)hasAvx;
 #endif
-    walk<nearestFirst, false>(nodes, ray, limit, leaf);
+    walk<nearestFirst, false>(nodes, ray, limit, leaf, prefetch);
 }
 
 // Gathers a binary tree into wide nodes: each takes its binary node's two

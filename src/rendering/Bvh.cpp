@@ -336,8 +336,9 @@ SceneHit Bvh::intersect(const Point3& origin, const Vector3& direction) const {
         }
         return false;
     };
-    wide::walkAny<true>(hasAvx, nodes, ray.boxes, bestT,
-                        [&](std::uint32_t object) { return consider(objects[object]); });
+    wide::walkAny<true>(
+        hasAvx, nodes, ray.boxes, bestT, [&](std::uint32_t object) { return consider(objects[object]); },
+        [](std::uint32_t) {});
     for (std::size_t i = boundedCount; i < objects.size(); ++i) consider(objects[i]);
 
     if (!winner) return SceneHit();
@@ -372,8 +373,9 @@ bool Bvh::occluded(const Point3& origin, const Vector3& direction, double maxT) 
         blocked = object.shape->anyHit(o, d, hitEpsilon, maxT);
         return blocked;
     };
-    wide::walkAny<false>(hasAvx, nodes, ray.boxes, maxT,
-                         [&](std::uint32_t object) { return blocks(objects[object]); });
+    wide::walkAny<false>(
+        hasAvx, nodes, ray.boxes, maxT, [&](std::uint32_t object) { return blocks(objects[object]); },
+        [](std::uint32_t) {});
     for (std::size_t i = boundedCount; i < objects.size() && !blocked; ++i) blocks(objects[i]);
     return blocked;
 }

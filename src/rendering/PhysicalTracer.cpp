@@ -85,10 +85,9 @@ namespace {
 // The slots that come from the scrambled points: the camera's and the first
 // bounce's. Later bounces gain little from them for what they cost.
 constexpr int kSequenceSlots = 1 + PathSamples::perBounce;
-// A slot's scramble seed: the pixel's, hashed with the slot.
+// A slot's scramble seed: the pixel's, moved by the slot (the points hash it).
 std::uint32_t slotSeed(std::uint32_t seed, int slot) {
-    return static_cast<std::uint32_t>(
-        mix(seed + 0x632BE59BD9B4E019ULL * static_cast<std::uint64_t>(slot + 1)));
+    return seed + 0x9E3779B9U * static_cast<std::uint32_t>(slot + 1);
 }
 }  // namespace
 
@@ -140,6 +139,7 @@ PhysicalTracer::PhysicalTracer(const TracedScene& traced_, const PhysicalSetting
             light.radiance = m.emit;
             light.node = node;
             light.meshShape = meshShape;
+            light.bounds = node->worldBounds();
             light.M = node->transform.matrix();
             light.Minv = node->transform.inverse();
             light.meshSampler = std::make_shared<MeshAreaSampler>(meshShape->data(), light.M);
@@ -157,6 +157,7 @@ PhysicalTracer::PhysicalTracer(const TracedScene& traced_, const PhysicalSetting
         light.radiance = m.emit;
         light.node = node;
         light.sampler = sampler;
+        light.bounds = node->worldBounds();
         light.M = node->transform.matrix();
         light.Minv = node->transform.inverse();
         light.N = node->transform.normalMatrix();
@@ -241,10 +242,13 @@ PhysicalTracer::PhysicalTracer(const TracedScene& traced_, const PhysicalSetting
         power.push_back(average(background) * kPi * surface);
     }
 
+    choicePerPoint = lightList.size() <= static_cast<std::size_t>(maxPerPointLights);
     double total = 0;
     for (double p : power) total += p;
     double running = 0;
     for (std::size_t i = 0; i < lightList.size(); ++i) {
+        const Color3& c = lightList[i].radiance;
+        lightList[i].luminance = 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
         lightList[i].selectProbability = power[i] / total;
         running += power[i] / total;
         lightCdf.push_back(i + 1 == lightList.size() ? 1.0 : running);
@@ -261,8 +265,80 @@ int PhysicalTracer::pickLight(double u, double& remainder) const {
     return i;
 }
 
-bool PhysicalTracer::sampleLight(const PhysicalLight& light, const Point3& p, const Vector3& ns, double u0,
-                                 double u1, double u2, LightSample& out) const {
+int PhysicalTracer::pickLight(double u, const double* weights, int count, double total, double& remainder) {
+    const double target = u * total;
+    double below = 0;
+    int i = 0;
+    for (; i + 1 < count; ++i) {
+        if (weights[i] > 0 && target < below + weights[i]) break;
+        below += weights[i];
+    }
+    while (i > 0 && !(weights[i] > 0)) --i;  // rounding ran past the last light with a weight
+    remainder = weights[i] > 0 ? std::min(std::max((target - below) / weights[i], 0.0), 1 - 1e-16) : 0.0;
+    return i;
+}
+
+double PhysicalTracer::lightWeight(const PhysicalLight& light, const Point3& p, const Vector3& ns) const {
+    switch (light.kind) {
+        case PhysicalLight::point:
+        case PhysicalLight::spot: {
+            const Vector3 toLight = light.position - p;
+            const double dist = toLight.length();
+            if (!(dist > 0)) return 0;
+            const Vector3 wi = toLight * (1 / dist);
+            const double cosI = wi.dot(ns);
+            if (!(cosI > 0)) return 0;
+            double beam = 1;
+            if (light.beamShaped) {
+                const double cosA = -wi.dot(light.direction);
+                if (cosA < light.cosCutoff || cosA <= 0) return 0;
+                beam = std::pow(cosA, light.exponent);
+            }
+            return light.luminance * attenuationAt(light.attenuation, dist) * beam * cosI;
+        }
+        case PhysicalLight::directional:
+            return light.luminance * std::max(0.0, light.direction.dot(ns));
+        case PhysicalLight::environment:
+            return light.luminance;
+        default: {
+            // As if a quarter of its area faced p from the nearest point of its
+            // box, and no more than the whole sky of its radiance.
+            double d2 = 0;
+            for (int k = 0; k < 3; ++k) {
+                const double gap = std::max({light.bounds.min[k] - p[k], p[k] - light.bounds.max[k], 0.0});
+                d2 += gap * gap;
+            }
+            const double share = 0.25 * light.worldArea * kInvPi / std::max(d2, 1e-12);
+            return light.luminance * std::min(1.0, share);
+        }
+    }
+}
+
+double PhysicalTracer::choices(const Point3& p, const Vector3& ns, double* chances) const {
+    double total = 0;
+    for (std::size_t i = 0; i < lightList.size(); ++i) {
+        chances[i] = lightWeight(lightList[i], p, ns);
+        total += chances[i];
+    }
+    for (std::size_t i = 0; i < lightList.size(); ++i) chances[i] = choice(lightList[i], chances[i], total);
+    return total;
+}
+
+double PhysicalTracer::choice(const PhysicalLight& light, double weight, double total) {
+    // Half by the weights, half by power: the weights know no shadows, and
+    // power keeps every light a fair chance where they guess wrong.
+    return total > 0 ? 0.5 * weight / total + 0.5 * light.selectProbability : light.selectProbability;
+}
+
+double PhysicalTracer::choiceAt(const PhysicalLight& light, const Point3& p, const Vector3& ns) const {
+    if (!choicePerPoint) return light.selectProbability;
+    double chances[maxPerPointLights];
+    choices(p, ns, chances);
+    return chances[&light - lightList.data()];
+}
+
+bool PhysicalTracer::sampleLight(const PhysicalLight& light, double pick, const Point3& p, const Vector3& ns,
+                                 double u0, double u1, double u2, LightSample& out) const {
     switch (light.kind) {
         case PhysicalLight::point:
         case PhysicalLight::spot: {
@@ -280,7 +356,7 @@ bool PhysicalTracer::sampleLight(const PhysicalLight& light, const Point3& p, co
             // shows the ray tracer's diffuse term, colour * F.
             out.radiance =
                 light.radiance * static_cast<float>(kPi * attenuationAt(light.attenuation, out.dist) * beam);
-            out.pdf = light.selectProbability;
+            out.pdf = pick;
             out.delta = true;
             return true;
         }
@@ -288,7 +364,7 @@ bool PhysicalTracer::sampleLight(const PhysicalLight& light, const Point3& p, co
             out.wi = light.direction;
             out.dist = kFar;
             out.radiance = light.radiance * static_cast<float>(kPi);
-            out.pdf = light.selectProbability;
+            out.pdf = pick;
             out.delta = true;
             return true;
         case PhysicalLight::environment: {
@@ -297,7 +373,7 @@ bool PhysicalTracer::sampleLight(const PhysicalLight& light, const Point3& p, co
             out.wi = aroundAxis(ns, cosTheta, kTwoPi * u2);
             out.dist = kFar;
             out.radiance = light.radiance;
-            out.pdf = light.selectProbability * cosTheta * kInvPi;
+            out.pdf = pick * cosTheta * kInvPi;
             out.delta = false;
             return true;
         }
@@ -312,7 +388,7 @@ bool PhysicalTracer::sampleLight(const PhysicalLight& light, const Point3& p, co
                 out.dist =
                     dc * cosTheta - std::sqrt(std::max(0.0, light.radius * light.radius - dc * dc * sin2));
                 out.radiance = light.radiance;
-                out.pdf = light.selectProbability / (kTwoPi * size);
+                out.pdf = pick / (kTwoPi * size);
                 out.delta = false;
                 return out.dist > 0;
             }
@@ -327,7 +403,7 @@ bool PhysicalTracer::sampleLight(const PhysicalLight& light, const Point3& p, co
             const double cosLight = std::fabs(sp.normal.dot(out.wi));
             if (!(cosLight > 1e-12)) return false;
             out.radiance = light.radiance;
-            out.pdf = light.selectProbability * out.dist * out.dist / (cosLight * light.worldArea);
+            out.pdf = pick * out.dist * out.dist / (cosLight * light.worldArea);
             out.delta = false;
             return true;
         }
@@ -349,17 +425,16 @@ bool PhysicalTracer::sampleLight(const PhysicalLight& light, const Point3& p, co
     const double areaPdf =
         light.pieceProbability[piece] / (light.sampler->pieceArea(piece) * light.absDet * normalLength);
     out.radiance = light.radiance;
-    out.pdf = light.selectProbability * areaPdf * out.dist * out.dist / cosLight;
+    out.pdf = pick * areaPdf * out.dist * out.dist / cosLight;
     out.delta = false;
     return true;
 }
 
-double PhysicalTracer::emitterPdf(const PhysicalLight& light, const Point3& p, const Vector3& wi, double dist,
-                                  const Point3& hitPoint, const Vector3& hitNormal) const {
+double PhysicalTracer::emitterPdf(const PhysicalLight& light, double pick, const Point3& p, const Vector3& wi,
+                                  double dist, const Point3& hitPoint, const Vector3& hitNormal) const {
     if (light.kind == PhysicalLight::sphere) {
         const double dc = (light.centre - p).length();
-        if (dc > light.radius * (1 + 1e-9))
-            return light.selectProbability / (kTwoPi * coneSize(light.radius, dc));
+        if (dc > light.radius * (1 + 1e-9)) return pick / (kTwoPi * coneSize(light.radius, dc));
     }
     if (light.kind == PhysicalLight::mesh) {
         // The density depends on the face's own normal, not the smoothed one of
@@ -370,7 +445,7 @@ double PhysicalTracer::emitterPdf(const PhysicalLight& light, const Point3& p, c
         const double cosLight =
             std::fabs(light.meshSampler->faceNormal(static_cast<std::size_t>(triangle)).dot(wi));
         if (!(cosLight > 1e-12)) return 0;
-        return light.selectProbability * dist * dist / (cosLight * light.worldArea);
+        return pick * dist * dist / (cosLight * light.worldArea);
     }
     const double normalLength = hitNormal.length();
     if (!(normalLength > 0)) return 0;
@@ -381,21 +456,23 @@ double PhysicalTracer::emitterPdf(const PhysicalLight& light, const Point3& p, c
     const int piece = light.sampler->pieceAt(objectPoint, objectNormal);
     const double areaPdf =
         light.pieceProbability[piece] / (light.sampler->pieceArea(piece) * light.absDet * normalLength);
-    return light.selectProbability * areaPdf * dist * dist / cosLight;
+    return pick * areaPdf * dist * dist / cosLight;
 }
 
 double PhysicalTracer::lightPdf(const Point3& p, const Vector3& ns, const Vector3& wi) const {
     const SceneHit h = nearestSceneHit(traced, p, wi);
-    if (!h.isHit()) return environmentPdf(ns, wi);
+    if (!h.isHit())
+        return environmentIndex < 0 ? 0
+                                    : environmentPdf(choiceAt(lightList[environmentIndex], p, ns), ns, wi);
     const auto emitter = emitterOf.find(h.node);
     if (emitter == emitterOf.end()) return 0;
-    return emitterPdf(lightList[emitter->second], p, wi, h.t, h.point, h.normal);
+    const PhysicalLight& light = lightList[emitter->second];
+    return emitterPdf(light, choiceAt(light, p, ns), p, wi, h.t, h.point, h.normal);
 }
 
-double PhysicalTracer::environmentPdf(const Vector3& ns, const Vector3& wi) const {
-    if (environmentIndex < 0) return 0;
+double PhysicalTracer::environmentPdf(double pick, const Vector3& ns, const Vector3& wi) const {
     const double cosTheta = ns.dot(wi);
-    return cosTheta > 0 ? lightList[environmentIndex].selectProbability * cosTheta * kInvPi : 0;
+    return cosTheta > 0 ? pick * cosTheta * kInvPi : 0;
 }
 
 Color3 PhysicalTracer::sample(int x, int y, std::uint64_t pixelSeed, int index) const {
@@ -419,6 +496,15 @@ Color3 PhysicalTracer::radiance(const Point3& origin, const Vector3& direction, 
     bool specular = true;
     double lastPdf = 0;
     Vector3 lastNormal;
+    // Where next-event estimation last picked a light, and the sum of the
+    // weights there: what MIS needs to weigh a light the BSDF's ray meets.
+    Point3 lastAbove;
+    double lastTotal = 0;
+    double chances[maxPerPointLights];
+    const auto lastChoice = [&](const PhysicalLight& light) {
+        if (!choicePerPoint) return light.selectProbability;
+        return choice(light, lightWeight(light, lastAbove, lastNormal), lastTotal);
+    };
 
     for (int bounce = 0;; ++bounce) {
         const SceneHit h = nearestSceneHit(traced, o, d);
@@ -428,7 +514,8 @@ Color3 PhysicalTracer::radiance(const Point3& origin, const Vector3& direction, 
                 if (!specular && strategy == LightStrategy::lightsOnly)
                     w = 0;
                 else if (!specular && strategy == LightStrategy::combined)
-                    w = powerHeuristic(lastPdf, environmentPdf(lastNormal, d));
+                    w = powerHeuristic(
+                        lastPdf, environmentPdf(lastChoice(lightList[environmentIndex]), lastNormal, d));
                 L += beta * background * static_cast<float>(w);
             }
             break;
@@ -443,9 +530,10 @@ Color3 PhysicalTracer::radiance(const Point3& origin, const Vector3& direction, 
             if (!specular && emitter != emitterOf.end()) {
                 if (strategy == LightStrategy::lightsOnly)
                     w = 0;
-                else if (strategy == LightStrategy::combined)
-                    w = powerHeuristic(lastPdf,
-                                       emitterPdf(lightList[emitter->second], o, d, h.t * 1.0, P, h.normal));
+                else if (strategy == LightStrategy::combined) {
+                    const PhysicalLight& light = lightList[emitter->second];
+                    w = powerHeuristic(lastPdf, emitterPdf(light, lastChoice(light), o, d, h.t, P, h.normal));
+                }
             }
             L += beta * m.emit * static_cast<float>(w);
         }
@@ -458,13 +546,22 @@ Color3 PhysicalTracer::radiance(const Point3& origin, const Vector3& direction, 
 
         if (bsdf.hasSmooth() && !lightList.empty()) {
             double u0 = 0, u1 = 0, u2 = 0;
-            const PhysicalLight& light =
-                lightList[pickLight(samples.get1D(PathSamples::slot(bounce, PathSamples::lightPick)), u0)];
+            const double u = samples.get1D(PathSamples::slot(bounce, PathSamples::lightPick));
+            int chosen = 0;
+            if (choicePerPoint) {
+                lastAbove = above;
+                lastTotal = choices(above, ns, chances);
+                chosen = pickLight(u, chances, static_cast<int>(lightList.size()), 1, u0);
+            } else {
+                chosen = pickLight(u, u0);
+            }
+            const double pick = choicePerPoint ? chances[chosen] : lightList[chosen].selectProbability;
             samples.get2D(PathSamples::slot(bounce, PathSamples::lightPoint), u1, u2);
+            const PhysicalLight& light = lightList[chosen];
             LightSample ls;
             const bool wanted = strategy != LightStrategy::bsdfOnly || light.kind == PhysicalLight::point ||
                                 light.kind == PhysicalLight::spot || light.kind == PhysicalLight::directional;
-            if (wanted && sampleLight(light, above, ns, u0, u1, u2, ls) && ls.pdf > 0) {
+            if (pick > 0 && wanted && sampleLight(light, pick, above, ns, u0, u1, u2, ls) && ls.pdf > 0) {
                 const Color3 f = bsdf.evaluate(ls.wi);
                 const double cosI = ls.wi.dot(ns);
                 if (cosI > 0 && !isBlack(f) &&

@@ -9,6 +9,7 @@
 #include "math/Point3.h"
 #include "math/Vector3.h"
 #include "scene/Color3.h"
+#include "shapes/BoundingBox.h"
 
 class TracedScene;
 class TransNode;
@@ -76,13 +77,15 @@ struct PhysicalSettings {
 struct PhysicalLight {
     enum Kind { area, sphere, mesh, point, spot, directional, environment };
     Kind kind = area;
-    Color3 radiance;  // emitted radiance, or the lamp's colour
-    double selectProbability = 0;
+    Color3 radiance;               // emitted radiance, or the lamp's colour
+    double selectProbability = 0;  // by power, where the choice is not made per point
+    double luminance = 0;          // of radiance
 
     // Shapes: placement and sampling. Spheres under a uniform scale are also
     // sampled by the solid angle they fill (centre, radius).
     const TransNode* node = nullptr;
     const SurfaceSampler* sampler = nullptr;
+    BoundingBox bounds;  // in world space
     Matrix4 M, Minv, N;
     double absDet = 1;
     double pieceCdf[6] = {0, 0, 0, 0, 0, 0};
@@ -106,12 +109,16 @@ struct PhysicalLight {
 };
 
 // The physically based path tracer: next-event estimation at every hit with a
-// smooth lobe (one light picked by power), combined with the BSDF's own
+// smooth lobe (one light picked by what it might give that point, or by power
+// when there are many), combined with the BSDF's own
 // direction by the power heuristic, Russian roulette, and a bounded number of
 // scattering events. Built once per render over a traced scene; then only read,
 // so many threads may sample at once.
 class PhysicalTracer {
 public:
+    // Up to this many lights are picked by their weights at each point.
+    static constexpr int maxPerPointLights = 16;
+
     PhysicalTracer(const TracedScene& traced, const PhysicalSettings& settings = {});
 
     // Linear radiance of sample index of pixel (x, y) (row 0 at the bottom),
@@ -139,11 +146,14 @@ public:
     bool sampleLight(const PhysicalLight& light, const Point3& p, const Vector3& ns, SampleStream& random,
                      LightSample& out) const {
         const double u0 = random.next(), u1 = random.next(), u2 = random.next();
-        return sampleLight(light, p, ns, u0, u1, u2, out);
+        return sampleLight(light, choiceAt(light, p, ns), p, ns, u0, u1, u2, out);
     }
-    // The same from given numbers: u0 picks a piece, (u1, u2) a point on it.
-    bool sampleLight(const PhysicalLight& light, const Point3& p, const Vector3& ns, double u0, double u1,
-                     double u2, LightSample& out) const;
+    // The same for a light picked with probability pick, from given numbers:
+    // u0 picks a piece, (u1, u2) a point on it.
+    bool sampleLight(const PhysicalLight& light, double pick, const Point3& p, const Vector3& ns, double u0,
+                     double u1, double u2, LightSample& out) const;
+    // The probability next-event estimation at p, facing ns, picks light.
+    double choiceAt(const PhysicalLight& light, const Point3& p, const Vector3& ns) const;
     // The density sampleLight gives direction wi from p for the light met first
     // along it, as multiple importance sampling weighs a BSDF direction: 0 for
     // no light or a lamp.
@@ -152,17 +162,29 @@ public:
 private:
     // Solid-angle density of light sampling reaching an emitting surface point
     // seen from p along unit wi at distance dist (selection included).
-    double emitterPdf(const PhysicalLight& light, const Point3& p, const Vector3& wi, double dist,
-                      const Point3& hitPoint, const Vector3& hitNormal) const;
-    double environmentPdf(const Vector3& ns, const Vector3& wi) const;
-    // The light u picks; remainder is where u fell within its share, again
-    // uniform in [0, 1), for the light's own choice of piece.
+    double emitterPdf(const PhysicalLight& light, double pick, const Point3& p, const Vector3& wi,
+                      double dist, const Point3& hitPoint, const Vector3& hitNormal) const;
+    double environmentPdf(double pick, const Vector3& ns, const Vector3& wi) const;
+    // What a light might give a white diffuse surface at p facing ns, shadows
+    // aside: the weight of its pick there. Never 0 where it can give anything.
+    double lightWeight(const PhysicalLight& light, const Point3& p, const Vector3& ns) const;
+    // The chance of each light's pick at p into chances (they sum to 1); the
+    // sum of the weights there.
+    double choices(const Point3& p, const Vector3& ns, double* chances) const;
+    // The chance of a light's pick where its weight is weight of total.
+    static double choice(const PhysicalLight& light, double weight, double total);
+    // The light u picks by power; remainder is where u fell within its share,
+    // again uniform in [0, 1), for the light's own choice of piece.
     int pickLight(double u, double& remainder) const;
+    // The same by the chances at a point, which sum to total (above 0).
+    static int pickLight(double u, const double* weights, int count, double total, double& remainder);
 
     const TracedScene& traced;
     PhysicalSettings settings;
     std::vector<PhysicalLight> lightList;
     std::vector<double> lightCdf;
+    // Few lights are picked by their weights at each point; many by power.
+    bool choicePerPoint = false;
     std::unordered_map<const TransNode*, int> emitterOf;
     int environmentIndex = -1;
     Color3 background;

@@ -6,8 +6,7 @@ std::uint32_t reverseBits(std::uint32_t x) {
     x = ((x >> 1) & 0x55555555U) | ((x & 0x55555555U) << 1);
     x = ((x >> 2) & 0x33333333U) | ((x & 0x33333333U) << 2);
     x = ((x >> 4) & 0x0F0F0F0FU) | ((x & 0x0F0F0F0FU) << 4);
-    x = ((x >> 8) & 0x00FF00FFU) | ((x & 0x00FF00FFU) << 8);
-    return (x >> 16) | (x << 16);
+    return __builtin_bswap32(x);
 }
 
 // Flips each bit depending only on the bits below it: on bit-reversed values,
@@ -30,13 +29,17 @@ std::uint32_t hashSeed(std::uint32_t x) {
     return x;
 }
 
-// The second Sobol dimension with its bits reversed: the reversed direction
-// numbers are 1, then v ^= v << 1.
-std::uint32_t reversedSobolSecond(std::uint32_t index) {
-    std::uint32_t result = 0;
-    for (std::uint32_t v = 1; index != 0; index >>= 1, v ^= v << 1)
-        if (index & 1U) result ^= v;
-    return result;
+// The second Sobol dimension with its bits reversed. Its reversed direction
+// numbers are the rows of Pascal's triangle mod 2, so bit r is the parity of
+// the index's bits c that contain r's bits (Lucas): summed over supersets in
+// five steps, whatever the index.
+std::uint32_t reversedSobolSecond(std::uint32_t x) {
+    x ^= (x & 0xAAAAAAAAU) >> 1;
+    x ^= (x & 0xCCCCCCCCU) >> 2;
+    x ^= (x & 0xF0F0F0F0U) >> 4;
+    x ^= (x & 0xFF00FF00U) >> 8;
+    x ^= (x & 0xFFFF0000U) >> 16;
+    return x;
 }
 
 double toUnit(std::uint32_t x) { return static_cast<double>(x) * (1.0 / 4294967296.0); }
@@ -51,13 +54,17 @@ std::uint32_t shuffledIndex(std::uint32_t index, std::uint32_t seed) {
 
 }  // namespace
 
+// The scrambles of the coordinates take seeds of their own, made from the
+// hashed seed by odd multipliers.
 double scrambledSobol1D(std::uint32_t index, std::uint32_t seed) {
-    const std::uint32_t shuffled = shuffledIndex(index, seed);
-    return toUnit(reverseBits(laineKarras(shuffled, hashSeed(seed ^ 0x9e3779b9U))));
+    const std::uint32_t h = hashSeed(seed);
+    const std::uint32_t shuffled = shuffledIndex(index, h);
+    return toUnit(reverseBits(laineKarras(shuffled, h * 0x9e3779b9U + 0x7f4a7c15U)));
 }
 
 void scrambledSobol2D(std::uint32_t index, std::uint32_t seed, double& u, double& v) {
-    const std::uint32_t shuffled = shuffledIndex(index, seed);
-    u = toUnit(reverseBits(laineKarras(shuffled, hashSeed(seed ^ 0x9e3779b9U))));
-    v = toUnit(reverseBits(laineKarras(reversedSobolSecond(shuffled), hashSeed(seed ^ 0x85ebca6bU))));
+    const std::uint32_t h = hashSeed(seed);
+    const std::uint32_t shuffled = shuffledIndex(index, h);
+    u = toUnit(reverseBits(laineKarras(shuffled, h * 0x9e3779b9U + 0x7f4a7c15U)));
+    v = toUnit(reverseBits(laineKarras(reversedSobolSecond(shuffled), h * 0x85ebca6bU + 0x2c1b3c6dU)));
 }

@@ -112,6 +112,7 @@ void RenderingUI::draw() {
 void RenderingUI::loadScene(const std::string& fileName) {
     if (isRendering) {
         panel->status->value("Can't load file while rendering\n");
+        statusHeld = true;
         return;
     }
     scene.load(fileName);
@@ -196,6 +197,7 @@ void RenderingUI::startRendering() {
     result->width = width;
     result->height = height;
     result->samples = 0;
+    statusHeld = false;
     renderingType = type;
     if (samplesPaths(typeAt(type))) lastSeed = nextSeed++;
     if (sampled) lastSamples = samples;
@@ -297,6 +299,7 @@ void RenderingUI::endRendering() {
         typeAt(renderingType) != RenderType::scanline &&
         (sampled ? driver.samplesReached() < driver.samplesWanted() : driver.rowsDone() < driver.rows());
     isRendering = false;
+    statusHeld = false;
     traceRows = {};
     rowCopied = {};
     if (cut) {
@@ -324,7 +327,7 @@ void RenderingUI::renderTimer(void* data) {
     } else {
         const int shown = ui->shownSamples();
         ui->copyFinishedRows();
-        if (ui->shownSamples() != shown && !ui->driver.stopping())
+        if (ui->shownSamples() != shown && !ui->driver.stopping() && !ui->statusHeld)
             panel->status->value(("Rendering: " + ui->samplesText() + ui->seedNote()).c_str());
         panel->progress->value(static_cast<float>(ui->driver.progress()));
         panel->progress->redraw();

@@ -102,6 +102,9 @@ private:
     std::vector<unsigned char> rowCopied;
     // The file loaded last: a load of it again is a reload.
     std::string loadedFile;
+    // A load refused during a render says so until the render ends: the next
+    // pass's samples would otherwise replace the reason within seconds.
+    bool statusHeld = false;
     // Last, so it stops and joins its workers before the scene and buffers go.
     RenderDriver driver;
 };

@@ -29,12 +29,18 @@ struct BinaryNode {
     std::uint32_t count;  // triangles of a leaf; 0 for an inner node
 };
 
-// A triangle's box and centre; the fourth lanes let vector code load each whole.
+// A triangle's box and its index; vector code loads each corner whole and ignores the fourth lane.
 struct alignas(16) Prim {
-    float lo[4], hi[4];
-    float centre[3];
+    // Left unset: the build writes every field, and a million of them need not be zeroed first.
+    // cppcheck-suppress uninitMemberVar
+    Prim() {}  // NOLINT(modernize-use-equals-default): = default would zero them in a vector
+    float lo[3];
     std::uint32_t id;
+    float hi[3];
+    float unused;
 };
+
+float centreOf(const Prim& p, int axis) { return p.lo[axis] * 0.5f + p.hi[axis] * 0.5f; }
 
 struct Bounds {
     float lo[3] = {HUGE_VALF, HUGE_VALF, HUGE_VALF};
@@ -91,13 +97,17 @@ struct TriangleBvh::Build {
     };
 
     // A side's cost counts the packets its triangles fill: full leaves are cheaper.
-    static double packetsOf(std::size_t k) { return static_cast<double>((k + kMaxLeaf - 1) / kMaxLeaf); }
+    static double packetsOf(std::size_t k) {
+        const std::size_t packets = (k + kMaxLeaf - 1) / kMaxLeaf;
+        return static_cast<double>(packets);
+    }
 
     Bounds boundsOf(std::size_t begin, std::size_t end, Bounds& centres) const {
         Bounds b;
         for (std::size_t i = begin; i < end; ++i) {
             b.extend(prims[i].lo, prims[i].hi);
-            centres.extend(prims[i].centre, prims[i].centre);
+            const float c[3] = {centreOf(prims[i], 0), centreOf(prims[i], 1), centreOf(prims[i], 2)};
+            centres.extend(c, c);
         }
         return b;
     }
@@ -164,7 +174,7 @@ struct TriangleBvh::Build {
             prims.begin() + static_cast<std::ptrdiff_t>(begin),
             prims.begin() + static_cast<std::ptrdiff_t>(mid),
             prims.begin() + static_cast<std::ptrdiff_t>(end),
-            [widest](const Prim& a, const Prim& b) { return a.centre[widest] < b.centre[widest]; });
+            [widest](const Prim& a, const Prim& b) { return centreOf(a, widest) < centreOf(b, widest); });
         side[0] = boundsOf(begin, mid, sideCentres[0]);
         side[1] = boundsOf(mid, end, sideCentres[1]);
         return mid;
@@ -183,10 +193,12 @@ struct TriangleBvh::Build {
         Lanes lanes[3][kBins];
         std::size_t count[3][kBins] = {};
         const __m128 base = _mm_setr_ps(centres.lo[0], centres.lo[1], centres.lo[2], 0);
+        const __m128 half = _mm_set1_ps(0.5f);
         const __m128 factor = _mm_setr_ps(scale[0], scale[1], scale[2], 0);
         for (std::size_t i = begin; i < end; ++i) {
             const Prim& p = prims[i];
-            const __m128 lo = _mm_load_ps(p.lo), hi = _mm_load_ps(p.hi), c = _mm_load_ps(p.centre);
+            const __m128 lo = _mm_load_ps(p.lo), hi = _mm_load_ps(p.hi);
+            const __m128 c = _mm_add_ps(_mm_mul_ps(lo, half), _mm_mul_ps(hi, half));
             alignas(16) int index[4];
             _mm_store_si128(reinterpret_cast<__m128i*>(index),
                             _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(c, base), factor)));
@@ -220,14 +232,15 @@ struct TriangleBvh::Build {
                 Bin& bin = bins[a][binOf(p, a, centres, scale)];
                 ++bin.count;
                 bin.box.extend(p.lo, p.hi);
-                bin.centres.extend(p.centre, p.centre);
+                const float c[3] = {centreOf(p, 0), centreOf(p, 1), centreOf(p, 2)};
+                bin.centres.extend(c, c);
             }
         }
 #endif
     }
 
     static int binOf(const Prim& p, int axis, const Bounds& centres, const float scale[3]) {
-        const int b = static_cast<int>((p.centre[axis] - centres.lo[axis]) * scale[axis]);
+        const int b = static_cast<int>((centreOf(p, axis) - centres.lo[axis]) * scale[axis]);
         return std::min(std::max(b, 0), kBins - 1);
     }
 
@@ -349,23 +362,35 @@ void TriangleBvh::build(const MeshData& source) {
     if (n == 0) return;
     std::vector<Prim> prims(n);
     const float* p = source.positions.data();
-    for (std::size_t k = 0; k < n; ++k) {
-        Prim& prim = prims[k];
-        prim.lo[3] = prim.hi[3] = 0;
-        for (int a = 0; a < 3; ++a) {
-            prim.lo[a] = HUGE_VALF;
-            prim.hi[a] = -HUGE_VALF;
-        }
-        for (int c = 0; c < 3; ++c) {
-            const float* v = p + 3 * std::size_t{source.triangles[3 * k + c]};
+    // Large meshes share the passes over all triangles out; each part also
+    // takes the first touch of its share of the new arrays.
+    const std::size_t parts = n > kParallelRange ? std::max(1u, std::thread::hardware_concurrency()) : 1;
+    auto inParts = [parts](std::size_t count, auto work) {
+        std::vector<std::future<void>> jobs;
+        for (std::size_t part = 1; part < parts; ++part)
+            jobs.push_back(
+                std::async(std::launch::async, work, count * part / parts, count * (part + 1) / parts));
+        work(std::size_t{0}, count / parts);
+        for (auto& job : jobs) job.get();
+    };
+    inParts(n, [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k) {
+            Prim& prim = prims[k];
+            prim.unused = 0;
             for (int a = 0; a < 3; ++a) {
-                prim.lo[a] = std::min(prim.lo[a], v[a]);
-                prim.hi[a] = std::max(prim.hi[a], v[a]);
+                prim.lo[a] = HUGE_VALF;
+                prim.hi[a] = -HUGE_VALF;
             }
+            for (std::size_t c = 0; c < 3; ++c) {
+                const float* v = p + 3 * std::size_t{source.triangles[3 * k + c]};
+                for (int a = 0; a < 3; ++a) {
+                    prim.lo[a] = std::min(prim.lo[a], v[a]);
+                    prim.hi[a] = std::max(prim.hi[a], v[a]);
+                }
+            }
+            prim.id = static_cast<std::uint32_t>(k);
         }
-        for (int a = 0; a < 3; ++a) prim.centre[a] = prim.lo[a] / 2 + prim.hi[a] / 2;
-        prim.id = static_cast<std::uint32_t>(k);
-    }
+    });
     Build build{prims};
     std::vector<BinaryNode> binary;
     binary.reserve(n);
@@ -394,14 +419,7 @@ void TriangleBvh::build(const MeshData& source) {
             }
         }
     };
-    // Gathering the corners reads the mesh all over: large meshes share the work out.
-    const std::size_t parts = n > kParallelRange ? std::max(1u, std::thread::hardware_concurrency()) : 1;
-    std::vector<std::future<void>> jobs;
-    for (std::size_t part = 1; part < parts; ++part)
-        jobs.push_back(std::async(std::launch::async, fill, binary.size() * part / parts,
-                                  binary.size() * (part + 1) / parts));
-    fill(0, binary.size() / parts);
-    for (auto& job : jobs) job.get();
+    inParts(binary.size(), fill);
     for (int a = 0; a < 3; ++a) {
         low[a] = binary[0].lo[a];
         high[a] = binary[0].hi[a];
@@ -533,30 +551,45 @@ bool TriangleBvh::hitTriangle(std::uint32_t triangle, const Point3& origin, cons
     return test<false>(Ray(origin, direction, extent), packet, 1, tMin, tMax, hit);
 }
 
+void TriangleBvh::prefetch(std::uint32_t leaf) const {
+    const char* line = reinterpret_cast<const char*>(&packets[leaf >> 2]);
+    __builtin_prefetch(line);
+    __builtin_prefetch(line + 64);
+    __builtin_prefetch(line + 128);
+}
+
 bool TriangleBvh::nearest(const Point3& origin, const Vector3& direction, double tMin, double tMax,
                           Hit& hit) const {
     if (nodes.empty()) return false;
     const Ray ray(origin, direction, extent);
+    const auto touch = [this](std::uint32_t leaf) { prefetch(leaf); };
     bool found = false;
     double best = tMax;
-    wide::walkAny<true>(hasAvx, nodes, ray.boxes, best, [&](std::uint32_t leaf) {
-        if (test<false>(ray, packets[leaf >> 2], static_cast<int>(leaf & 3) + 1, tMin, best, hit)) {
-            best = hit.t;
-            found = true;
-        }
-        return false;
-    });
+    wide::walkAny<true>(
+        hasAvx, nodes, ray.boxes, best,
+        [&](std::uint32_t leaf) {
+            if (test<false>(ray, packets[leaf >> 2], static_cast<int>(leaf & 3) + 1, tMin, best, hit)) {
+                best = hit.t;
+                found = true;
+            }
+            return false;
+        },
+        touch);
     return found;
 }
 
 bool TriangleBvh::any(const Point3& origin, const Vector3& direction, double tMin, double tMax) const {
     if (nodes.empty()) return false;
     const Ray ray(origin, direction, extent);
+    const auto touch = [this](std::uint32_t leaf) { prefetch(leaf); };
     bool blocked = false;
     Hit hit;
-    wide::walkAny<false>(hasAvx, nodes, ray.boxes, tMax, [&](std::uint32_t leaf) {
-        blocked = test<true>(ray, packets[leaf >> 2], static_cast<int>(leaf & 3) + 1, tMin, tMax, hit);
-        return blocked;
-    });
+    wide::walkAny<false>(
+        hasAvx, nodes, ray.boxes, tMax,
+        [&](std::uint32_t leaf) {
+            blocked = test<true>(ray, packets[leaf >> 2], static_cast<int>(leaf & 3) + 1, tMin, tMax, hit);
+            return blocked;
+        },
+        touch);
     return blocked;
 }

@@ -59,6 +59,9 @@ public:
 
     // Up to four triangles of a leaf: corner c's coordinate a of triangle k at v[c][a][k].
     struct alignas(16) Packet {
+        // Left unset: whoever makes one writes every field, and a mesh's worth need not be zeroed first.
+        // cppcheck-suppress uninitMemberVar
+        Packet() {}  // NOLINT(modernize-use-equals-default): = default would zero them in a vector
         float v[3][3][4];
         std::uint32_t id[4];  // index into the mesh's triangles
     };
@@ -69,6 +72,8 @@ private:
     // Tests the first `count` triangles of the packet; the nearest hit in (tMin, tMax) goes to hit.
     template <bool anyHit>
     static bool test(const Ray& ray, const Packet& packet, int count, double tMin, double tMax, Hit& hit);
+    // Starts loading a leaf's packet that the walk will come to.
+    void prefetch(std::uint32_t leaf) const;
     static bool finish(const Ray& ray, const Packet& packet, int lane, const float ef[3], bool decided,
                        double tMin, double tMax, Hit& hit);
 

@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <FL/Fl.H>
 #include <gtest/gtest.h>
 
+#include "cli/CliFixtures.h"
 #include "gl/GlTestContext.h"
 #include "renderingmode/RenderingPanel.h"
 
@@ -29,11 +29,6 @@ void pressStart(RenderingPanel& panel) {
 bool renderEnds(RenderingPanel& panel) {
     for (int i = 0; i < 2400 && panel.ui.isRendering; ++i) Fl::wait(0.05);
     return !panel.ui.isRendering;
-}
-
-std::vector<unsigned char> fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(RenderingUI, StartsOnScanlineAt256WithEmptyStatus) {
@@ -151,6 +146,29 @@ TEST(RenderingUI, StoppedRenderKeepsItsProgressAndShowsNoOldBytes) {
     EXPECT_STREQ(panel.status->value(),
                  "Ending rendering\nPath trace seed 2 (lab-render --seed 2 --samples 128)");
     EXPECT_EQ(panel.ui.results[2].samples, 128);
+}
+
+// A load refused while passes run keeps its reason in Status: the passes that
+// end meanwhile do not write over it; the render's end does.
+TEST(RenderingUI, ARefusedLoadKeepsItsReasonWhilePassesEnd) {
+    RenderingPanel panel;
+    panel.ui.loadScene(writeScene("ui_walls", kFacingWalls));
+    panel.renderType->value(2);
+    panel.width->value(64);
+    panel.height->value(48);
+    panel.samples->value("1000000");  // passes go on until stopped
+    pressStart(panel);
+    panel.ui.loadScene(writeScene("ui_other", kBackgroundOnly));
+    const char* const refusal = "Can't load file while rendering\n";
+    EXPECT_STREQ(panel.status->value(), refusal);
+    // The timer shows each pass's picture: 4 samples is the third pass.
+    for (int i = 0; i < 2400 && panel.ui.results[2].samples < 4; ++i) Fl::wait(0.05);
+    ASSERT_GE(panel.ui.results[2].samples, 4);
+    EXPECT_STREQ(panel.status->value(), refusal);
+    panel.start->value(0);
+    panel.ui.stopRendering();
+    ASSERT_TRUE(renderEnds(panel));
+    EXPECT_EQ(std::string(panel.status->value()).rfind("Stopped at ", 0), 0u) << panel.status->value();
 }
 
 TEST(RenderingUI, DrawsTheBufferOnlyWhenItsSizeMatches) {

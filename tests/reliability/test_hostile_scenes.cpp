@@ -7,26 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "HostileFiles.h"
 #include "interactive/Selection.h"
 #include "rendering/Render.h"
 #include "scene/Scene.h"
+#include "scene/SceneFixtures.h"
 
 namespace {
-
-bool loadText(Scene& scene, const std::string& text) {
-    const std::string path = writeScratchFile("scene.sc", text);
-    const bool ok = scene.load(path);
-    std::remove(path.c_str());
-    return ok;
-}
 
 // Ray and path traces at a tiny size, and a pick in every pixel.
 void renderAndPick(Scene& scene) {

@@ -6,13 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "../../fuzz/FuzzEntries.h"
+#include "cli/CliFixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -25,11 +24,6 @@ struct Target {
     Entry entry;
 };
 
-std::vector<std::uint8_t> readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Test listings name the case, not its bytes.
 void PrintTo(const Target& c, std::ostream* os) { *os << c.folder; }
 
@@ -41,7 +35,7 @@ TEST_P(RegressionCorpus, EveryInputRunsClean) {
     ASSERT_TRUE(fs::is_directory(folder)) << folder;
     int count = 0;
     for (const auto& file : fs::directory_iterator(folder)) {
-        const std::vector<std::uint8_t> bytes = readBytes(file.path());
+        const std::vector<unsigned char> bytes = fileBytes(file.path().string());
         GetParam().entry(bytes.data(), bytes.size());
         ++count;
     }

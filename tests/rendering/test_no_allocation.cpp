@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "rendering/PhysicalTracer.h"
 #include "rendering/Random15.h"
+#include "rendering/RenderDriver.h"
 #include "rendering/Tracing.h"
 #include "scene/Scene.h"
 #include "rendering/TestScenes.h"
@@ -29,14 +31,15 @@ void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
-// Reflection, refraction, texture-free diffuse and glossy surfaces, lights with shadows.
+// Reflection, refraction, texture-free diffuse and glossy surfaces, lights with shadows; for the
+// physical tracer, once built, the lamps, the emitter and the sky picked point by point too.
 TEST(TracerHotPath, TracingRaysAndPathsAllocatesNothing) {
     Scene scene;
     loadSceneText(
         scene, "hot_path",
         "light [ type point position 0 3 3 color 1 1 1 ] "
         "light [ type spotlight position 0 4 0 direction 0 -1 0 aperture 40 ] "
-        "light [ type directional direction 1 1 1 ] "
+        "light [ type directional direction 1 1 1 ] background [ color 0.1 0.1 0.2 ] "
         "mastersubgraph root [ "
         "trans [ translate 0 -1 0 scale 8 0.2 8 object cube [ diffuse 0.8 0.8 0.8 specular 0.3 0.3 0.3 "
         "shine 20 ] ] "
@@ -48,6 +51,7 @@ TEST(TracerHotPath, TracingRaysAndPathsAllocatesNothing) {
     for (const TraceAccel accel : {TraceAccel::grid, TraceAccel::bvh}) {
         const TracedScene traced(scene, accel);
         const PrimaryRays rays(scene);
+        const PhysicalTracer physical(traced);
         Random15 random;
         float sum = 0;
         allocations = 0;
@@ -56,6 +60,7 @@ TEST(TracerHotPath, TracingRaysAndPathsAllocatesNothing) {
             for (int x = 0; x < 16; ++x) {
                 sum += shadeRay(traced, rays.origin(), rays.direction(x, y), 0).r;
                 sum += samplePath(traced, rays.origin(), rays.direction(x, y), 0, random, 8).g;
+                for (int i = 0; i < 4; ++i) sum += physical.sample(x, y, pixelStreamSeed(1, x, y, 16), i).b;
             }
         }
         counting = false;

@@ -273,13 +273,23 @@ TEST(PhysicalTracer, MixedFurnaceReturnsThreeQuarters) {
     EXPECT_NEAR(centre.mean, 0.75, 0.005 + 4 * centre.error);
 }
 
-// A scene with emitters of every shape and a mesh, stretched so that their
-// sampling by area and by solid angle both count: sampling the lights alone, the BSDF
-// alone or both with MIS must give the same picture.
+// Sampling the lights alone, the BSDF alone or both with MIS must give the
+// same picture: on a scene with emitters of every shape and a mesh, stretched
+// so that their sampling by area and by solid angle both count; and on one
+// where the light worth picking changes from point to point (a small bright
+// ball near the floor, a wide dim panel high above, a spotlight), so MIS must
+// weigh a light the BSDF's ray meets by the chance it had where it was picked;
+// and on a ring of more lights than are weighed at each point, picked by power.
 TEST(PhysicalTracer, LightAndBsdfSamplingConvergeToTheSamePicture) {
-    Scene scene;
-    loadSceneText(
-        scene, "strategies",
+    std::string ring =
+        "camera [ eye 0 3 5 focus 0 0 0 angle 50 ] mastersubgraph root [ "
+        "trans [ translate 0 -0.05 0 scale 8 0.1 8 object cube [ diffuse 0.6 0.6 0.6 ] ] ";
+    for (int i = 0; i < PhysicalTracer::maxPerPointLights + 4; ++i)
+        ring += "trans [ rotate 0 1 0 " + std::to_string(i * 18) + " translate 2 " +
+                std::to_string(0.3 + 0.1 * (i % 3)) + " 0 scale 0.2 0.3 0.2 object cube [ emit " +
+                std::to_string(1 + 3 * (i % 4)) + " 2 1 ] ] ";
+    ring += "]";
+    const std::string scenes[] = {
         "camera [ eye 0 1.5 5 focus 0 0.5 0 angle 50 ] background [ color 0.05 0.05 0.1 ] "
         "mastersubgraph root [ "
         "trans [ translate 0 -0.05 0 scale 6 0.1 6 object cube [ diffuse 0.7 0.7 0.7 ] ] "
@@ -294,27 +304,41 @@ TEST(PhysicalTracer, LightAndBsdfSamplingConvergeToTheSamePicture) {
         "trans [ translate 1.6 0.4 -0.5 scale 0.3 0.8 0.3 object cylinder [ emit 1 2 2 ] ] "
         "trans [ translate 0.4 0.3 1 scale 0.4 0.6 0.4 object cone [ emit 2 1 1 ] ] "
         "trans [ translate -1.4 0.5 1.3 rotate 0 1 1 35 scale 0.3 0.4 0.15 object mesh [ file " +
-            octahedronObj() + " emit 4 6 4 ] ] ] ");
+            octahedronObj() + " emit 4 6 4 ] ] ] ",
+        "camera [ eye 0 2 6 focus 0 0.3 0 angle 50 ] background [ color 0.02 0.02 0.03 ] "
+        "light [ type spotlight position -1 3 0 direction 0.2 -1 0 color 1 1 1 aperture 25 exponent 4 ] "
+        "mastersubgraph root [ "
+        "trans [ translate 0 -0.05 0 scale 8 0.1 8 object cube [ diffuse 0.6 0.6 0.6 specular 0.3 0.3 0.3 "
+        "shine 10 ] ] "
+        "trans [ translate -0.8 0.5 0 object sphere [ diffuse 0.3 0.3 0.3 specular 0.5 0.5 0.5 shine 20 ] ] "
+        "trans [ translate 0 6 -2 scale 20 0.05 20 object cube [ emit 0.3 0.3 0.3 ] ] "
+        "trans [ translate 3.3 0.35 0.5 scale 0.25 0.25 0.25 object sphere [ emit 60 50 40 ] ] ] ",
+        ring,
+    };
     PhysicalSettings settings;
     settings.maxDepth = 3;
     const int w = 16, h = 16, samples = 192;
-    FloatImage images[3];
     const LightStrategy strategies[] = {LightStrategy::combined, LightStrategy::lightsOnly,
                                         LightStrategy::bsdfOnly};
-    for (int s = 0; s < 3; ++s) {
-        settings.strategy = strategies[s];
-        images[s] = renderLinear(scene, w, h, samples, settings, 100 + s);
-    }
-    for (int by = 0; by < h; by += 8)
-        for (int bx = 0; bx < w; bx += 8) {
-            const BlockMean mis = blockMean(images[0], bx, by, bx + 8, by + 8);
-            for (int s = 1; s < 3; ++s) {
-                const BlockMean other = blockMean(images[s], bx, by, bx + 8, by + 8);
-                const double tolerance = 4.5 * std::hypot(mis.error, other.error) + 0.01 * mis.mean;
-                EXPECT_NEAR(other.mean, mis.mean, tolerance)
-                    << "block " << bx << ", " << by << " strategy " << s;
-            }
+    for (const std::string& text : scenes) {
+        Scene scene;
+        loadSceneText(scene, "strategies", text);
+        FloatImage images[3];
+        for (int s = 0; s < 3; ++s) {
+            settings.strategy = strategies[s];
+            images[s] = renderLinear(scene, w, h, samples, settings, 100 + s);
         }
+        for (int by = 0; by < h; by += 8)
+            for (int bx = 0; bx < w; bx += 8) {
+                const BlockMean mis = blockMean(images[0], bx, by, bx + 8, by + 8);
+                for (int s = 1; s < 3; ++s) {
+                    const BlockMean other = blockMean(images[s], bx, by, bx + 8, by + 8);
+                    const double tolerance = 4.5 * std::hypot(mis.error, other.error) + 0.01 * mis.mean;
+                    EXPECT_NEAR(other.mean, mis.mean, tolerance)
+                        << "block " << bx << ", " << by << " strategy " << s << " in " << text;
+                }
+            }
+    }
 }
 
 // Under a point lamp alone, a diffuse floor shows diffuse * colour *
