@@ -41,7 +41,8 @@ work=${WORK_DIR:-$(mktemp -d)}
 mkdir -p "$work"
 g++ -O2 -std=c++17 tools/bench/pfm_compare.cpp -o "$work/pfm_compare"
 python3 tools/cycles/make_cycles_scenes.py "$work"
-render="$repo/$build/lab-render"
+[[ $build == /* ]] || build="$repo/$build"
+render="$build/lab-render"
 
 cycles() {  # cycles OUT [options]: prints "samples seconds samples/s"
     local out=$1
