@@ -55,24 +55,26 @@ saved_is "$SCRATCH/aa.png" || fail "the ray trace of 4 x 4 rays is not lab-rende
   fail "4 x 4 rays a pixel gave the one-ray picture"
 
 # A live preview: each save is loaded and rendered, the render before it stopped.
+# Samples far beyond what the steps below take: the black room renders 4096 in
+# seconds, so a smaller count could end before the Stop click that the last check needs.
 choose_type 2
-set_samples 4096
+set_samples 1048576
 click_in "Rendering UI" 15 257
 click_in "Rendering UI" 85 74
 start_button
-wait_status_matching '^Rendering: [0-9]+ of 4096 samples$' 60
+wait_status_matching '^Rendering: [0-9]+ of 1048576 samples$' 60
 sed -i 's/emit 7 6.5 5.5/emit 0 0 0/' "$SCENE"
 # The room without its lamp: the next render, seed 3, is black everywhere.
-wait_status_matching '^(Starting rendering|Rendering: [0-9]+ of 4096 samples)$' 30
+wait_status_matching '^(Starting rendering|Rendering: [0-9]+ of 1048576 samples)$' 30
 # Nothing emits any more, so the seed's line is followed by the warning that says so.
 relit() {
   status_text >/dev/null
-  [ "$(sed -n 2p "$SCRATCH/status")" = "Path trace seed 3 (lab-render --seed 3 --samples 4096)" ] &&
+  [ "$(sed -n 2p "$SCRATCH/status")" = "Path trace seed 3 (lab-render --seed 3 --samples 1048576)" ] &&
     sed -n 3p "$SCRATCH/status" | grep -q '^Warning: nothing in this scene emits light'
 }
 wait_until 30 relit || fail "the saved scene was not rendered again (status '$(cat "$SCRATCH/status")')"
 dark() { screenshot dark; black_rows dark 0 $HEIGHT; }
 wait_until 30 dark || fail "the new render does not show the saved scene"
 start_button
-wait_status_matching '^Stopped at [0-9]+ of 4096 samples$' 20
+wait_status_matching '^Stopped at [0-9]+ of 1048576 samples$' 20
 e2e_pass
