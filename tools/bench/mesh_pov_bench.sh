@@ -15,24 +15,8 @@
 # time (loading and writing left out). The load average is printed before and
 # after. BUILD_DIR (default build) is where lab-render is built.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-repo=$(pwd)
-build_dir=${BUILD_DIR:-build}
 repeats=${REPEATS:-5}
-size=${1:-1024x1024}
-w=${size%x*}
-h=${size#*x}
-command -v povray >/dev/null || { echo "POV-Ray is needed: apt-get install povray (or run tools/bench/run_benchmark.sh once)" >&2; exit 2; }
-
-cmake --build "$build_dir" -j "$(nproc)" --target lab-render lab-sc2pov >/dev/null
-lab_render=$repo/$build_dir/lab-render
-sc2pov=$repo/$build_dir/lab-sc2pov
-
-work=$(mktemp -d /tmp/lab-meshbench.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-python3 tools/make_meshes.py --bench "$work/meshes"
-cp "$work/meshes/rock70k.ply" "$work/"
-python3 tools/bench/make_mesh_scenes.py "$work" rock70k.ply
+source "$(dirname "$0")/mesh_bench_setup.sh" "${1:-1024x1024}" lab-meshbench
 cd "$work"
 "$sc2pov" rocks.sc "$w" "$h" >rocks.pov
 

@@ -12,24 +12,8 @@
 # POV-Ray is a benchmark tool here, not a test dependency. BUILD_DIR (default
 # build) is where lab-render is built.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-repo=$(pwd)
-build_dir=${BUILD_DIR:-build}
 band=${BAND:-2}
-size=${1:-512x512}
-w=${size%x*}
-h=${size#*x}
-command -v povray >/dev/null || { echo "POV-Ray is needed: apt-get install povray" >&2; exit 2; }
-
-cmake --build "$build_dir" -j "$(nproc)" --target lab-render lab-sc2pov >/dev/null
-lab_render=$repo/$build_dir/lab-render
-sc2pov=$repo/$build_dir/lab-sc2pov
-
-work=$(mktemp -d /tmp/lab-silhouette.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-python3 tools/make_meshes.py --bench "$work/meshes"
-cp "$work/meshes/rock70k.ply" "$work/"
-python3 tools/bench/make_mesh_scenes.py "$work" rock70k.ply
+source "$(dirname "$0")/mesh_bench_setup.sh" "${1:-512x512}" lab-silhouette
 
 for scene in "$work"/silhouette-*.sc; do
   name=$(basename "$scene" .sc)
