@@ -133,15 +133,20 @@ PhysicalTracer::PhysicalTracer(const TracedScene& traced_, const PhysicalSetting
         bounds.extend(node->worldBounds());
         const SceneObject& m = *node->object;
         if (!m.shape || isBlack(m.emit) || !(average(m.emit) > 0)) continue;
-        if (const auto* meshShape = dynamic_cast<const MeshShape*>(m.shape)) {
+        // What every emitting object's light holds: its radiance, node, box and transforms.
+        auto placedLight = [&](PhysicalLight::Kind kind) {
             PhysicalLight light;
-            light.kind = PhysicalLight::mesh;
+            light.kind = kind;
             light.radiance = m.emit;
             light.node = node;
-            light.meshShape = meshShape;
             light.bounds = node->worldBounds();
             light.M = node->transform.matrix();
             light.Minv = node->transform.inverse();
+            return light;
+        };
+        if (const auto* meshShape = dynamic_cast<const MeshShape*>(m.shape)) {
+            PhysicalLight light = placedLight(PhysicalLight::mesh);
+            light.meshShape = meshShape;
             light.meshSampler = std::make_shared<MeshAreaSampler>(meshShape->data(), light.M);
             light.worldArea = light.meshSampler->area();
             if (!(light.worldArea > 0) || !std::isfinite(light.worldArea)) continue;
@@ -152,14 +157,8 @@ PhysicalTracer::PhysicalTracer(const TracedScene& traced_, const PhysicalSetting
         }
         const SurfaceSampler* sampler = surfaceSamplerFor(*m.shape);
         if (!sampler) continue;
-        PhysicalLight light;
-        light.kind = PhysicalLight::area;
-        light.radiance = m.emit;
-        light.node = node;
+        PhysicalLight light = placedLight(PhysicalLight::area);
         light.sampler = sampler;
-        light.bounds = node->worldBounds();
-        light.M = node->transform.matrix();
-        light.Minv = node->transform.inverse();
         light.N = node->transform.normalMatrix();
         const Vector3 c0 = column(light.M, 0), c1 = column(light.M, 1), c2 = column(light.M, 2);
         light.absDet = std::fabs(c0.dot(c1.cross(c2)));
