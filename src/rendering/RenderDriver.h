@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rendering/RenderType.h"
+#include "rendering/Sampling.h"  // pixelStreamSeed: callers seed pixels as the driver does
 #include "scene/Color3.h"
 #include "rendering/TraceAccel.h"
 #include "rendering/TracingConstants.h"
@@ -192,6 +193,3 @@ int renderRows(Scene& scene, const RenderJob& job, unsigned char* buffer,
 
 // One per core, at least 1.
 int defaultRenderThreads();
-
-// The seed of pixel (x, y)'s random stream, x and y counted in the whole image.
-std::uint64_t pixelStreamSeed(std::uint64_t seed, int x, int y, int width);
