@@ -117,7 +117,7 @@ double SampleStream::next() {
 PhysicalTracer::PhysicalTracer(const TracedScene& traced_, const PhysicalSettings& settings_)
     : traced(traced_), settings(settings_) {
     const Scene& scene = traced.scene;
-    const Camera& camera = scene.getCamera();
+    const Camera& camera = traced.camera;
     filmToWorld = camera.getFilmToWorld();
     eye = camera.getEye();
     width = camera.getWidth();
