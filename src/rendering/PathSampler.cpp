@@ -1,5 +1,7 @@
 #include "rendering/PathSampler.h"
 
+#include "rendering/Sampling.h"
+
 PathSampler::PathSampler(const TracedScene& traced) : traced(traced), rays(traced.camera) {}
 
 void PathSampler::addSamples(int x, int y, int first, int last, Color3& sum, std::uint64_t& state) const {

@@ -1,6 +1,6 @@
 #include "rendering/PixelSampler.h"
 
-#include "rendering/PixelSeed.h"
+#include "rendering/Sampling.h"
 
 std::uint64_t PixelSampler::firstState(std::uint64_t seed, int x, int y, int width) const {
     return pixelStreamSeed(seed, x, y, width);

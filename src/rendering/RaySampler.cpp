@@ -1,5 +1,7 @@
 #include "rendering/RaySampler.h"
 
+#include "rendering/Sampling.h"
+
 namespace {
 
 // Clamped to 0 .. 1, NaN to 0, as colorByte reads a component.

@@ -12,7 +12,7 @@
 
 #include "parallel/WorkerPool.h"
 #include "rendering/PassSchedule.h"
-#include "rendering/PixelSeed.h"
+#include "rendering/Sampling.h"  // pixelStreamSeed: callers seed pixels as the driver does
 #include "rendering/RenderJob.h"
 #include "scene/Color3.h"
 
