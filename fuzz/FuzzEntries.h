@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "image/HdrReader.h"
 #include "image/ImageIO.h"
 #include "image/BmpWriter.h"
 #include "image/PpmReader.h"
@@ -148,6 +149,19 @@ inline void imageInput(const std::uint8_t* data, std::size_t size) {
         (ppm.pixels.size() != 3 * static_cast<std::size_t>(ppm.width) * ppm.height ||
          static_cast<long long>(ppm.width) * ppm.height > kMaxImagePixels))
         std::abort();
+}
+
+// An HDR map from memory: the first byte picks OpenEXR (even) or Radiance (odd).
+inline void hdrInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return;
+    std::string why;
+    const HdrImage image = decodeHdr(data + 1, size - 1, data[0] % 2 ? ".hdr" : ".exr", why);
+    if (image.empty()) return;
+    if (image.rgb.size() != 3 * static_cast<std::size_t>(image.width) * image.height ||
+        static_cast<long long>(image.width) * image.height > kMaxHdrPixels)
+        std::abort();
+    for (float v : image.rgb)
+        if (!(v >= 0) || std::isinf(v)) std::abort();
 }
 
 // Width and height from the first two bytes (1 to 64 each), the pixels from the

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the fuzzers' seed corpus from the sample data: make_seeds.py DATA_DIR OUT_DIR.
 
-Writes OUT_DIR/<target>/ for the targets scene, cow, mesh, image, bmp_roundtrip and part,
+Writes OUT_DIR/<target>/ for the targets scene, cow, mesh, image, hdr, bmp_roundtrip and part,
 in the input layout each target expects (see FuzzEntries.h). Besides the sample
 files it adds truncated copies and copies whose headers lie about the size."""
 import os
@@ -202,6 +202,17 @@ def main():
     write(os.path.join(out_dir, "part"), "whole", part(0, 1, 3, 2, 2))
     write(os.path.join(out_dir, "part"), "band", part(1, 2, 4, 5, 3))
     write(os.path.join(out_dir, "part"), "short", part(0, 1, 3, 2, 2)[:-4])
+
+    # HDR maps: a selector byte (even: .exr, odd: .hdr), then the file; the lab's
+    # own sky, small, whole and cut short.
+    with tempfile.TemporaryDirectory() as maps:
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "generate", "make_hdr_maps.py")
+        subprocess.run([sys.executable, script, maps, "16"], check=True)
+        for tag, name in ((0, "sky.exr"), (1, "sky.hdr")):
+            with open(os.path.join(maps, name), "rb") as f:
+                data = f.read()
+            write(os.path.join(out_dir, "hdr"), name, bytes([tag]) + data)
+            write(os.path.join(out_dir, "hdr"), name + ".half", bytes([tag]) + data[: len(data) // 2])
 
     # Width byte, height byte, then pixel bytes.
     write(os.path.join(out_dir, "bmp_roundtrip"), "one", bytes([0, 0, 255, 0, 0]))

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ make cmake pkg-config libfltk1.3-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
-          libegl-dev libegl-mesa0 libpng-dev libjpeg-dev zlib1g-dev libgtest-dev xvfb xauth xfonts-base xdotool
+          libegl-dev libegl-mesa0 libpng-dev libjpeg-dev zlib1g-dev libopenexr-dev libstb-dev libgtest-dev xvfb xauth xfonts-base xdotool
           libx11-dev x11-utils imagemagick clang clang-format clang-tidy cppcheck parallel)
 missing=()
 for p in "${packages[@]}"; do

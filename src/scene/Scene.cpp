@@ -19,6 +19,7 @@ Scene::~Scene() = default;
 
 void Scene::reset() {
     background = Color3();
+    environment = EnvironmentMap();
     globalAmbient = Color3();
     camera.setEye(Point3(0, 0, 1));
     camera.setLook(Vector3(0, 0, -1));

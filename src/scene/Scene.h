@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "image/HdrReader.h"
 #include "image/ImageIO.h"
 #include "camera/Camera.h"
 #include "math/Matrix4.h"
@@ -19,6 +20,14 @@
 #include "shapes/ShapeCatalogue.h"
 
 class SceneParser;
+
+// The background's picture for the physical tracer: an equirectangular HDR
+// map, its radiance scale and its turn about +y in degrees.
+struct EnvironmentMap {
+    std::shared_ptr<const HdrImage> picture;  // null: the uniform background colour
+    double strength = 1;
+    double rotation = 0;
+};
 
 // A scene read from a scene file: camera, background, lights and, once loaded,
 // the subgraph "root" flattened into one list of objects with world matrices.
@@ -56,6 +65,7 @@ public:
     Camera& getCamera() { return camera; }
     const Camera& getCamera() const { return camera; }
     Color3 getBackground() const { return background; }
+    const EnvironmentMap& getEnvironment() const { return environment; }
     Color3 getGlobalAmbient() const { return globalAmbient; }
     const std::vector<Light>& getLights() const { return lights; }
     // Texture images loaded since the last reset, in load order.
@@ -80,6 +90,7 @@ private:
     int errorColumn = 0;
     Camera camera;
     Color3 background;
+    EnvironmentMap environment;
     Color3 globalAmbient;
     std::vector<Light> lights;
     std::unique_ptr<SubgraphTable> subgraphs;

@@ -143,10 +143,35 @@ bool SceneParser::parseBackground() {
         if (k == Keyword::End) return true;
         if (k == Keyword::Token && reader_.token() == "color") {
             readColor(scene_.background);
+        } else if (k == Keyword::Token && reader_.token() == "map") {
+            if (!readEnvironmentMap()) return false;
+        } else if (k == Keyword::Token && reader_.token() == "strength") {
+            scene_.environment.strength = reader_.nextNumber();
+        } else if (k == Keyword::Token && reader_.token() == "rotate") {
+            scene_.environment.rotation = reader_.nextNumber();
         } else {
             return unrecognized("background block");
         }
     }
+}
+
+bool SceneParser::readEnvironmentMap() {
+    reader_.next();
+    const std::string file = reader_.token();
+    const int fileLine = reader_.line(), fileColumn = reader_.column();
+    if (!hasHdrFileEnding(file)) {
+        const std::string extension = file.size() < 4 ? file : file.substr(file.size() - 4);
+        return fail("Invalid environment map extension: " + quoted(extension));
+    }
+    std::string refusal;
+    auto picture = std::make_shared<HdrImage>(readHdrFile(file, &refusal));
+    if (picture->empty()) {
+        fail("Error loading environment map: " + quoted(file), fileLine, fileColumn);
+        scene_.errorDetail = missingTextureReason(file, refusal);
+        return false;
+    }
+    scene_.environment.picture = std::move(picture);
+    return true;
 }
 
 bool SceneParser::parseCamera() {

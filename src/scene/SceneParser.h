@@ -40,6 +40,8 @@ private:
     void readColor(Color3& color);
 
     bool parseBackground();
+    // The picture of "map FILE" in a background block.
+    bool readEnvironmentMap();
     bool parseCamera();
     bool parseLight();
     bool parseSubgraph();

@@ -195,7 +195,7 @@ TEST(SceneParser, MaterialKeywordsAndDefaults) {
     ASSERT_TRUE(loadText(scene,
                          "mastersubgraph root [ trans [ object cone [ ] ] trans [ object cube [ "
                          "ambient .1 .2 .3 diffuse .4 .5 .6 specular .7 .8 .9 reflect 1 0 0 "
-                         "transparent 0 1 0 emit 0 0 1 shine 25 ior 1.5 ] ] ]"));
+                         "transparent 0 1 0 emit 0 0 1 shine 25 ior 1.5 roughness 0.25 ] ] ]"));
     const Subgraph* root = scene.findSubgraph("root");
     ASSERT_EQ(root->size(), 2u);
     const SceneObject& plain = *root->node(0)->object;
@@ -203,6 +203,7 @@ TEST(SceneParser, MaterialKeywordsAndDefaults) {
     EXPECT_EQ(plain.emit, Color3());
     EXPECT_EQ(plain.shine, 0.0);
     EXPECT_EQ(plain.ior, 1.0);
+    EXPECT_EQ(plain.roughness, 0.0);
     EXPECT_EQ(plain.texture, nullptr);
     EXPECT_EQ(plain.textureRepeatU, 0.0);
 
@@ -215,6 +216,7 @@ TEST(SceneParser, MaterialKeywordsAndDefaults) {
     EXPECT_EQ(m.emit, Color3(0, 0, 1));
     EXPECT_EQ(m.shine, 25.0);
     EXPECT_EQ(m.ior, 1.5);
+    EXPECT_EQ(m.roughness, 0.25);
     // Objects share the scene's prototypes.
     EXPECT_NE(plain.shape, m.shape);
     Scene other;
@@ -222,6 +224,31 @@ TEST(SceneParser, MaterialKeywordsAndDefaults) {
         loadText(other, "mastersubgraph root [ trans [ object cube [ ] ] trans [ object cube [ ] ] ]"));
     EXPECT_EQ(other.findSubgraph("root")->node(0)->object->shape,
               other.findSubgraph("root")->node(1)->object->shape);
+}
+
+// The background's map with its strength and turn, for the physical tracer;
+// the colour stays. Tests run from build/, so the repository's own sky is at ../data.
+TEST(SceneParser, BackgroundMap) {
+    Scene scene;
+    ASSERT_TRUE(loadText(scene,
+                         "background [ color 0.1 0.2 0.3 map ../data/maps/sky.exr strength 2.5 rotate 30 ] "
+                         "mastersubgraph root [ ]"))
+        << scene.getErrorMessage() << " " << scene.getErrorDetail();
+    const EnvironmentMap& map = scene.getEnvironment();
+    ASSERT_NE(map.picture, nullptr);
+    EXPECT_EQ(map.picture->width, 256);
+    EXPECT_EQ(map.strength, 2.5);
+    EXPECT_EQ(map.rotation, 30.0);
+    EXPECT_EQ(scene.getBackground(), Color3(0.1f, 0.2f, 0.3f));
+    ASSERT_TRUE(loadText(scene, "mastersubgraph root [ ]"));
+    EXPECT_EQ(scene.getEnvironment().picture, nullptr);
+    EXPECT_EQ(scene.getEnvironment().strength, 1.0);
+
+    EXPECT_FALSE(loadText(scene, "background [ map ../data/maps/none.hdr ] mastersubgraph root [ ]"));
+    EXPECT_EQ(scene.getErrorMessage(), "Error loading environment map: \"../data/maps/none.hdr\"");
+    EXPECT_NE(scene.getErrorDetail().find("is missing"), std::string::npos) << scene.getErrorDetail();
+    EXPECT_FALSE(loadText(scene, "background [ map ../data/tux.jpg ] mastersubgraph root [ ]"));
+    EXPECT_EQ(scene.getErrorMessage(), "Invalid environment map extension: \".jpg\"");
 }
 
 // The matrix of the single flattened node of a one-object scene.
