@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -133,6 +134,13 @@ HdrImage decodeRadiance(const unsigned char* data, std::size_t size, std::string
     }
     if (static_cast<long long>(width) * height > kMaxHdrPixels) {
         why = tooLarge(width, height);
+        return image;
+    }
+    // The fewest bytes a row can take (run-length encoded, 127 pixels a run,
+    // or flat), so a short file claiming a large picture costs no decoding.
+    const long long runs = 4 + 8 * ((static_cast<long long>(width) + 126) / 127);
+    if (static_cast<long long>(size) < height * std::min(runs, 4LL * width)) {
+        why = "ends before its picture is complete";
         return image;
     }
     float* pixels = stbi_loadf_from_memory(data, length, &width, &height, &channels, 3);

@@ -13,6 +13,25 @@
 
 namespace {
 
+// Shirley and Chiu's map of the unit square onto the unit disc, keeping strata compact.
+void concentricDisc(double u, double v, double& x, double& y) {
+    const double a = 2 * u - 1, b = 2 * v - 1;
+    if (a == 0 && b == 0) {
+        x = y = 0;
+        return;
+    }
+    double r = 0, phi = 0;
+    if (std::fabs(a) > std::fabs(b)) {
+        r = a;
+        phi = kPi / 4 * (b / a);
+    } else {
+        r = b;
+        phi = kPi / 2 - kPi / 4 * (a / b);
+    }
+    x = r * std::cos(phi);
+    y = r * std::sin(phi);
+}
+
 // How far a new ray starts off the surface, along its normal.
 constexpr double kOffset = 1e-4;
 constexpr double kFar = 1e40;
@@ -70,6 +89,11 @@ PhysicalTracer::PhysicalTracer(const TracedScene& traced_, const PhysicalSetting
     width = camera.getWidth();
     height = camera.getHeight();
     background = scene.getBackground();
+    aperture = scene.getLens().aperture;
+    focalDistance = scene.focalDistance();
+    lookAxis = camera.getLookVector().normalised();
+    rightAxis = camera.getRight().normalised();
+    upAxis = camera.getUpVector().normalised();
 
     BoundingBox bounds;
     std::vector<double> power;
@@ -428,7 +452,16 @@ Color3 PhysicalTracer::sample(int x, int y, std::uint64_t pixelSeed, int index) 
     const double fx = x + jx - 0.5;
     const double fy = y + jy - 0.5;
     const Point3 film(2 * fx / (width - 1) - 1, 2 * fy / (height - 1) - 1, -1);
-    return radiance(eye, (filmToWorld * film - eye).normalised(), samples);
+    const Vector3 d = (filmToWorld * film - eye).normalised();
+    if (!(aperture > 0)) return radiance(eye, d, samples);
+    // A thin lens: every ray through the pixel's point meets the same point of the plane in focus.
+    double lu = 0, lv = 0;
+    samples.lens2D(lu, lv);
+    double dx = 0, dy = 0;
+    concentricDisc(lu, lv, dx, dy);
+    const Point3 focused = eye + d * (focalDistance / d.dot(lookAxis));
+    const Point3 lens = eye + rightAxis * (aperture * dx) + upAxis * (aperture * dy);
+    return radiance(lens, (focused - lens).normalised(), samples);
 }
 
 Color3 PhysicalTracer::radiance(const Point3& origin, const Vector3& direction, PathSamples& samples) const {

@@ -149,5 +149,8 @@ private:
     Color3 background;
     Matrix4 filmToWorld;
     Point3 eye;
+    // The thin lens: radius (0: a pinhole), distance in focus, the camera's axes.
+    double aperture = 0, focalDistance = 1;
+    Vector3 lookAxis, rightAxis, upAxis;
     double width = 2, height = 2;
 };

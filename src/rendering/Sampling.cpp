@@ -117,6 +117,15 @@ double PathSamples::get1D(int slot) {
     return scrambledSobol1D(index, slotSeed(seed, slot));
 }
 
+void PathSamples::lens2D(double& u, double& v) {
+    if (!sequence) {
+        u = random->next();
+        v = random->next();
+        return;
+    }
+    scrambledSobol2D(index, seed ^ 0x6A09E667U, u, v);
+}
+
 void PathSamples::get2D(int slot, double& u, double& v) {
     if (!sequence || slot >= kSequenceSlots) {
         u = random->next();

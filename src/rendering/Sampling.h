@@ -72,6 +72,9 @@ public:
     void get2D(int slot, double& u, double& v);
     // A number of no slot, such as roulette's, from the stream.
     double independent() { return random->next(); }
+    // The point on a thin lens: stratified across the pixel's samples like
+    // the slots, but apart from them, so a pinhole's paths draw what they always drew.
+    void lens2D(double& u, double& v);
 
 private:
     SampleStream own;

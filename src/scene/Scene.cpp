@@ -20,6 +20,7 @@ Scene::~Scene() = default;
 void Scene::reset() {
     background = Color3();
     environment = EnvironmentMap();
+    lens = CameraLens();
     globalAmbient = Color3();
     camera.setEye(Point3(0, 0, 1));
     camera.setLook(Vector3(0, 0, -1));
@@ -38,3 +39,12 @@ void Scene::reset() {
 }
 
 Subgraph* Scene::findSubgraph(const std::string& name) const { return subgraphs->find(name); }
+
+double Scene::focalDistance() const {
+    if (lens.focalDistance > 0) return lens.focalDistance;
+    if (lens.hasFocusPoint) {
+        const double along = (lens.focusPoint - camera.getEye()).dot(camera.getLookVector());
+        if (along > 0) return along;
+    }
+    return 1;
+}

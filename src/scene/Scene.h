@@ -21,6 +21,15 @@
 
 class SceneParser;
 
+// The thin lens of the physical tracer: its radius in world units (0: a
+// pinhole) and the distance of the plane in focus along the view direction.
+struct CameraLens {
+    double aperture = 0;
+    double focalDistance = 0;  // 0: to the camera's focus point when one was given, else 1
+    bool hasFocusPoint = false;
+    Point3 focusPoint;
+};
+
 // The background's picture for the physical tracer: an equirectangular HDR
 // map, its radiance scale and its turn about +y in degrees.
 struct EnvironmentMap {
@@ -66,6 +75,9 @@ public:
     const Camera& getCamera() const { return camera; }
     Color3 getBackground() const { return background; }
     const EnvironmentMap& getEnvironment() const { return environment; }
+    const CameraLens& getLens() const { return lens; }
+    // The distance of the plane in focus: as given, else the focus point's along the view, else 1.
+    double focalDistance() const;
     Color3 getGlobalAmbient() const { return globalAmbient; }
     const std::vector<Light>& getLights() const { return lights; }
     // Texture images loaded since the last reset, in load order.
@@ -91,6 +103,7 @@ private:
     Camera camera;
     Color3 background;
     EnvironmentMap environment;
+    CameraLens lens;
     Color3 globalAmbient;
     std::vector<Light> lights;
     std::unique_ptr<SubgraphTable> subgraphs;

@@ -186,10 +186,18 @@ bool SceneParser::parseCamera() {
             for (double& x : a) x = reader_.nextNumber();
             if (token == "eye") camera.setEye(Point3(a[0], a[1], a[2]));
             if (token == "look") camera.setLook(Vector3(a[0], a[1], a[2]));
-            if (token == "focus") camera.setLookAt(Point3(a[0], a[1], a[2]));
+            if (token == "focus") {
+                camera.setLookAt(Point3(a[0], a[1], a[2]));
+                scene_.lens.hasFocusPoint = true;
+                scene_.lens.focusPoint = Point3(a[0], a[1], a[2]);
+            }
             if (token == "up") camera.setUp(Vector3(a[0], a[1], a[2]));
         } else if (token == "angle") {
             camera.setZoom(reader_.nextNumber());
+        } else if (token == "aperture") {
+            scene_.lens.aperture = reader_.nextNumber();
+        } else if (token == "focaldistance") {
+            scene_.lens.focalDistance = reader_.nextNumber();
         } else if (token == "near-far") {
             a[0] = reader_.nextNumber();
             a[1] = reader_.nextNumber();

@@ -127,7 +127,9 @@ TEST(HdrReading, RefusesWithReasons) {
         {hugeExr, "is too large: 8192 x 4097 pixels"},
         {writeFile("huge.hdr", radianceHeader(8192, 4097) + "\x01\x02\x03\x80"),
          "is too large: 8192 x 4097 pixels"},
-        // (Pixels cut short read as black: the reader cannot tell where run-length data should end.)
+        {writeFile("short.hdr", radianceHeader(4096, 2048) + std::string(5000, '\x02')),
+         "ends before its picture is complete"},
+        // (Pixels cut short past the fewest bytes they could take read as black.)
         {writeFile("cut.hdr", "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 64"), "is damaged"},
         {writeFile("text.hdr", "no radiance here"), "is not a Radiance HDR file"},
         {folder, "could not be read"},

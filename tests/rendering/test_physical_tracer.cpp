@@ -318,6 +318,56 @@ TEST(PhysicalTracer, RoughFurnaces) {
         }
 }
 
+// A thin lens: a small glowing ball in the plane in focus stays as sharp as
+// through a pinhole; nearer, it spreads into a disc of radius A |z - F| / z on
+// that plane. Measured by the spread of the light about its centre, against
+// the spread the pixels would show of that disc widened by the ball's own
+// image (a point on the lens's disc plus one on the ball's, counted at the
+// centre of the pixel it falls in).
+TEST(PhysicalTracer, ThinLensBlursByDistanceFromFocus) {
+    const int size = 48;
+    const double F = 4, A = 0.25, ball = 0.03;
+    const double pitch = 2 * F * std::tan(15 * kPi / 180) / (size - 1);  // a pixel on the plane in focus
+    const struct { double z, aperture; } cases[] = {{4, 0}, {4, A}, {2, A}, {3, A}};
+    for (const auto& c : cases) {
+        Scene scene;
+        loadSceneText(scene, "lens",
+                      "camera [ eye 0 0 0 focus 0 0 -4 angle 30 aperture " + std::to_string(c.aperture) +
+                          " ] mastersubgraph root [ trans [ translate 0 0 " + std::to_string(-c.z) +
+                          " scale 0.06 0.06 0.06 object sphere [ emit 1 1 1 ] ] ]");
+        const FloatImage image = renderLinear(scene, size, size, 256);
+        double sum = 0, sx = 0, sy = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                sum += image.at(x, y);
+                sx += image.at(x, y) * x;
+                sy += image.at(x, y) * y;
+            }
+        const double cx = sx / sum, cy = sy / sum;
+        EXPECT_NEAR(cx, (size - 1) / 2.0, 0.1);
+        EXPECT_NEAR(cy, (size - 1) / 2.0, 0.1);
+        double r2 = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) r2 += image.at(x, y) * ((x - cx) * (x - cx) + (y - cy) * (y - cy));
+        const double measured = std::sqrt(2 * r2 / sum);
+        const double blur = c.aperture * std::fabs(c.z - F) / c.z / pitch, own = ball * F / c.z / pitch;
+        SampleStream random(9);
+        double spread = 0;
+        const int points = 100000;
+        for (int i = 0; i < points; ++i) {
+            double p[2] = {(size - 1) / 2.0, (size - 1) / 2.0};
+            for (double radius : {blur, own}) {
+                const double r = radius * std::sqrt(random.next()), phi = 2 * kPi * random.next();
+                p[0] += r * std::cos(phi);
+                p[1] += r * std::sin(phi);
+            }
+            for (double q : p) spread += std::pow(std::floor(q + 0.5) - (size - 1) / 2.0, 2);
+        }
+        const double expected = std::sqrt(2 * spread / points);
+        EXPECT_NEAR(measured, expected, 0.03 * expected + 0.05) << "at " << c.z << " through " << c.aperture;
+    }
+}
+
 // A quarter diffuse, a quarter glossy and a quarter mirror, under the same
 // sky: three quarters come back where the sphere faces the camera.
 TEST(PhysicalTracer, MixedFurnaceReturnsThreeQuarters) {
