@@ -23,7 +23,7 @@ each picture 1.
 Everything is drawn here from plain arithmetic or rendered by the lab; nothing
 is downloaded.
 
-  tools/make_class.py OUT_DIR [--students N] [--pictures P] [--size WxH]
+  tools/generate/make_class.py OUT_DIR [--students N] [--pictures P] [--size WxH]
                       [--lab-render build/lab-render] [--scene data/scenes/room.sc]
                       [--render-size 128x128] [--samples 64]
 """
