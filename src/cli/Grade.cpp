@@ -19,6 +19,7 @@
 #include "cli/GradePage.h"
 #include "cli/GradeTables.h"
 #include "image/ImageWriter.h"
+#include "text/TerminalText.h"
 
 namespace {
 
@@ -27,26 +28,8 @@ int usageError(std::ostream& err, const std::string& message) {
     return 2;
 }
 
-// Names from hand-ins as a terminal may show them: control characters and
-// bytes that are not UTF-8 as \xNN, so no escape sequence reaches the terminal.
-std::string printable(const std::string& text) {
-    const std::string valid = utf8Escaped(text);
-    std::string out;
-    for (std::size_t i = 0; i < valid.size(); ++i) {
-        const auto c = static_cast<unsigned char>(valid[i]);
-        // C1 controls are U+0080 to U+009F, C2 80 to C2 9F in UTF-8.
-        const bool c1 = c == 0xC2 && i + 1 < valid.size() && static_cast<unsigned char>(valid[i + 1]) < 0xA0;
-        if (c < 0x20 || c == 0x7F || c1) {
-            const unsigned code = c1 ? static_cast<unsigned char>(valid[++i]) : c;
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
-            out += escaped;
-        } else {
-            out += valid[i];
-        }
-    }
-    return out;
-}
+// Names from hand-ins as a terminal may show them: no escape sequence reaches it.
+std::string printable(const std::string& text) { return escapeForTerminal(text); }
 
 bool writeText(const std::string& text, const std::string& path, std::string& error) {
     return writeFileBytes(path, std::vector<unsigned char>(text.begin(), text.end()), error);

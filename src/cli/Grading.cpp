@@ -119,7 +119,9 @@ private:
             for (const std::string& name : names) {
                 HandIn in;
                 in.entry = inspectEntry(path, name, root_);
-                in.shownName = folderName + "/" + name;
+                in.shownName = folderName;
+                in.shownName += '/';
+                in.shownName += name;
                 in.parent = i + 1;
                 handIns_.push_back(std::move(in));
             }
@@ -170,8 +172,9 @@ RgbImage cropsAround(const std::vector<const RgbImage*>& pictures, int x, int y)
             for (int ox = 0; ox < w * scale; ++ox) {
                 const std::size_t from =
                     (static_cast<std::size_t>(y0 + oy / scale) * first.width + (x0 + ox / scale)) * 3;
-                const std::size_t to =
-                    (static_cast<std::size_t>(oy) * out.width + p * (w * scale + gap) + ox) * 3;
+                const std::size_t to = (static_cast<std::size_t>(oy) * out.width +
+                                        static_cast<std::size_t>(p) * (w * scale + gap) + ox) *
+                                       3;
                 for (int c = 0; c < 3; ++c) out.pixels[to + c] = pictures[p]->pixels[from + c];
             }
     return out;
@@ -308,7 +311,9 @@ bool loadReference(const std::string& folder, ClassGrades& grades, std::string& 
     std::string table;
     bool hasTable = false;
     for (const std::string& name : names) {
-        const std::string path = folder + "/" + name;
+        std::string path = folder;
+        path += '/';
+        path += name;
         struct stat status {};
         if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
             grades.skipped.push_back(S_ISDIR(status.st_mode)
@@ -320,7 +325,8 @@ bool loadReference(const std::string& folder, ClassGrades& grades, std::string& 
         }
         if (name == kGradingTableName) {
             if (!readSmallFile(path, 1 << 20, table, why)) {
-                error = "the grading table \"" + path + "\" " + why;
+                error = "the grading table \"" + path;
+                error += "\" " + why;
                 return false;
             }
             hasTable = true;
@@ -335,7 +341,8 @@ bool loadReference(const std::string& folder, ClassGrades& grades, std::string& 
                 return false;
             }
         } else if (!readSmallFile(path, kMaxTextBytes, file.text, why)) {
-            error = "the reference file \"" + path + "\" " + why;
+            error = "the reference file \"" + path;
+            error += "\" " + why;
             return false;
         }
         grades.reference.push_back(std::move(file));

@@ -105,6 +105,7 @@ bool parseGradingTable(const std::string& text, const std::vector<std::string>& 
     std::vector<int> rowOf(files.size(), 0);
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const std::string at = "line " + std::to_string(r + 1) + ": ";
+        auto report = [&problems, &at](const std::string& problem) { problems.push_back(at + problem); };
         auto cell = [&](const char* name) {
             const auto found = column.find(name);
             if (found == column.end() || found->second >= rows[r].size()) return std::string();
@@ -117,7 +118,7 @@ bool parseGradingTable(const std::string& text, const std::vector<std::string>& 
         std::size_t f = 0;
         while (f < files.size() && files[f] != file) ++f;
         if (f == files.size()) {
-            problems.push_back(at + "the reference folder holds no file \"" + file + "\"");
+            report("the reference folder holds no file \"" + file + "\"");
             continue;
         }
         if (rowOf[f] != 0) {
@@ -130,29 +131,25 @@ bool parseGradingTable(const std::string& text, const std::vector<std::string>& 
         const std::string points = cell("points"), tolerance = cell("tolerance"), block = cell("block"),
                           differing = cell("max_differing"), textTolerance = cell("text_tolerance");
         if (!points.empty() && !number(points, 0, 1e6, rule.points))
-            problems.push_back(at + "points must be a number from 0 to 1000000, not \"" + points + "\"");
+            report("points must be a number from 0 to 1000000, not \"" + points + "\"");
         if (pictures[f]) {
             if (!tolerance.empty() && !whole(tolerance, 0, 255, rule.tolerance))
-                problems.push_back(at + "tolerance must be a whole number from 0 to 255, not \"" + tolerance +
-                                   "\"");
+                report("tolerance must be a whole number from 0 to 255, not \"" + tolerance + "\"");
             if (!block.empty() && !whole(block, 1, 4096, rule.block))
-                problems.push_back(at + "block must be a whole number from 1 to 4096, not \"" + block + "\"");
+                report("block must be a whole number from 1 to 4096, not \"" + block + "\"");
             std::string percent = differing;
             if (!percent.empty() && percent.back() == '%')
                 percent = trimmed(percent.substr(0, percent.size() - 1));
             if (!differing.empty() && !number(percent, 0, 100, rule.maxDiffering))
-                problems.push_back(at + "max_differing must be a percentage from 0 to 100, not \"" +
-                                   differing + "\"");
+                report("max_differing must be a percentage from 0 to 100, not \"" + differing + "\"");
             if (!textTolerance.empty())
-                problems.push_back(at + "text_tolerance applies to text files, and " + file +
-                                   " is a picture");
+                report("text_tolerance applies to text files, and " + file + " is a picture");
         } else {
             if (!textTolerance.empty() && !number(textTolerance, 0, 1, rule.textTolerance))
-                problems.push_back(at + "text_tolerance must be a number from 0 to 1, not \"" +
-                                   textTolerance + "\"");
+                report("text_tolerance must be a number from 0 to 1, not \"" + textTolerance + "\"");
             if (!tolerance.empty() || !block.empty() || !differing.empty())
-                problems.push_back(at + "tolerance, block and max_differing apply to pictures, and " + file +
-                                   " is a text file");
+                report("tolerance, block and max_differing apply to pictures, and " + file +
+                       " is a text file");
         }
     }
     for (std::size_t f = 0; f < files.size(); ++f)

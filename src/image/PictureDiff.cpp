@@ -64,7 +64,8 @@ PictureDiff compareBlockMeans(const RgbImage& a, const RgbImage& b, int block, i
             const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) * 3;
             for (int x = 0; x < a.width; ++x) {
                 long long* s = &sums[static_cast<std::size_t>(x / block) * 3];
-                for (int c = 0; c < 3; ++c) s[c] += a.pixels[row + x * 3 + c] - b.pixels[row + x * 3 + c];
+                const std::size_t at = row + static_cast<std::size_t>(x) * 3;
+                for (int c = 0; c < 3; ++c) s[c] += a.pixels[at + c] - b.pixels[at + c];
             }
         }
         for (int bx = 0; bx < columns; ++bx) {
