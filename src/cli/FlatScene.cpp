@@ -25,7 +25,9 @@ std::string number(float value) { return number(static_cast<double>(value), 9); 
 std::string triple(double x, double y, double z) {
     return "[" + number(x) + ", " + number(y) + ", " + number(z) + "]";
 }
-std::string triple(const float* v) { return "[" + number(v[0]) + ", " + number(v[1]) + ", " + number(v[2]) + "]"; }
+std::string triple(const float* v) {
+    return "[" + number(v[0]) + ", " + number(v[1]) + ", " + number(v[2]) + "]";
+}
 std::string triple(const Color3& c) { return triple(c.data()); }
 
 // The length of the UTF-8 sequence starting at text[i], 0 when it is not one.
@@ -89,8 +91,8 @@ void writeObject(std::ostream& out, const Scene& scene, const TransNode& node) {
         << ", \"reflect\": " << triple(o.reflect) << ", \"transparent\": " << triple(o.transparent)
         << ", \"emit\": " << triple(o.emit) << ", \"ior\": " << number(o.ior) << "}, \"texture\": ";
     if (o.texture)
-        out << "{\"file\": " << quoted(scene.fileOf(o.texture)) << ", \"repeat\": [" << number(o.textureRepeatU)
-            << ", " << number(o.textureRepeatV) << "]}";
+        out << "{\"file\": " << quoted(scene.fileOf(o.texture)) << ", \"repeat\": ["
+            << number(o.textureRepeatU) << ", " << number(o.textureRepeatV) << "]}";
     else
         out << "null";
     out << "}";
@@ -109,10 +111,11 @@ void writeFlatScene(std::ostream& out, const Scene& scene, const std::string& sc
     const Vector3 look = camera.getLook();
     const Vector3 up = camera.getUp();
     out << "{\n\"format\": \"lab-render flat scene\",\n\"version\": 1,\n\"scene\": " << quoted(sceneName)
-        << ",\n\"camera\": {\"eye\": " << triple(eye.x, eye.y, eye.z) << ", \"look\": "
-        << triple(look.x, look.y, look.z) << ", \"up\": " << triple(up.x, up.y, up.z)
-        << ", \"angle\": " << number(camera.getViewAngle() * 180 / kPi) << ", \"near\": "
-        << number(camera.getNearPlane()) << ", \"far\": " << number(camera.getFarPlane()) << "},\n"
+        << ",\n\"camera\": {\"eye\": " << triple(eye.x, eye.y, eye.z)
+        << ", \"look\": " << triple(look.x, look.y, look.z) << ", \"up\": " << triple(up.x, up.y, up.z)
+        << ", \"angle\": " << number(camera.getViewAngle() * 180 / kPi)
+        << ", \"near\": " << number(camera.getNearPlane()) << ", \"far\": " << number(camera.getFarPlane())
+        << "},\n"
         << "\"background\": " << triple(scene.getBackground()) << ",\n"
         << "\"ambient\": " << triple(scene.getGlobalAmbient()) << ",\n\"lights\": [";
     const std::vector<Light>& lights = scene.getLights();
@@ -120,9 +123,9 @@ void writeFlatScene(std::ostream& out, const Scene& scene, const std::string& sc
         const Light& l = lights[i];
         out << (i ? ",\n" : "\n") << "{\"type\": " << quoted(lightTypeName(l.type))
             << ", \"position\": " << triple(l.position) << ", \"direction\": " << triple(l.direction)
-            << ", \"color\": " << triple(l.color) << ", \"attenuation\": "
-            << triple(l.attenuation[0], l.attenuation[1], l.attenuation[2]) << ", \"aperture\": " << number(l.aperture)
-            << ", \"exponent\": " << number(l.exponent) << "}";
+            << ", \"color\": " << triple(l.color)
+            << ", \"attenuation\": " << triple(l.attenuation[0], l.attenuation[1], l.attenuation[2])
+            << ", \"aperture\": " << number(l.aperture) << ", \"exponent\": " << number(l.exponent) << "}";
     }
     out << (lights.empty() ? "],\n" : "\n],\n") << "\"objects\": [";
     const Subgraph* root = scene.findSubgraph("root");

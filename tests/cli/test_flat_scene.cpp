@@ -53,8 +53,8 @@ TEST(FlattenCommand, NestedPlacementsArriveWithWorldMatricesShapesAndFiles) {
     writeText(dir.file("flat.json"), run.out);
     std::string summary;
     {
-        const std::string command = "python3 " + shellQuoted(dir.file("summary.py")) + " < " +
-                                    shellQuoted(dir.file("flat.json"));
+        const std::string command =
+            "python3 " + shellQuoted(dir.file("summary.py")) + " < " + shellQuoted(dir.file("flat.json"));
         std::FILE* pipe = ::popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         char chunk[4096];
@@ -72,18 +72,22 @@ TEST(FlattenCommand, NestedPlacementsArriveWithWorldMatricesShapesAndFiles) {
         "[0.5, 0.25, 0.0] [0.0, 0.0, 0.0] 1.0 None\n"
         "mesh ../data/meshes/ring.obj [[1.0, 0.0, 0.0, 11.0], [0.0, 1.0, 0.0, 0.0], [0.0, 0.0, 1.0, 0.0], "
         "[0.0, 0.0, 0.0, 1.0]] [0.0, 0.0, 0.0] [nan, 0.0, 0.0] 1.0 None\n"
-        "cube None [[0.0, -2.0, 0.0, -1.0], [2.0, 0.0, 0.0, 0.0], [0.0, 0.0, 2.0, 0.0], [0.0, 0.0, 0.0, 1.0]] "
+        "cube None [[0.0, -2.0, 0.0, -1.0], [2.0, 0.0, 0.0, 0.0], [0.0, 0.0, 2.0, 0.0], [0.0, 0.0, 0.0, "
+        "1.0]] "
         "[0.5, 0.25, 0.0] [0.0, 0.0, 0.0] 1.0 None\n"
         "mesh ../data/meshes/ring.obj [[0.0, -1.0, 0.0, 0.0], [1.0, 0.0, 0.0, 1.0], [0.0, 0.0, 1.0, 0.0], "
         "[0.0, 0.0, 0.0, 1.0]] [0.0, 0.0, 0.0] [nan, 0.0, 0.0] 1.0 None\n"
-        "sphere None [[1.0, 0.0, 0.0, 0.0], [0.0, 1.0, 0.0, 0.0], [0.0, 0.0, 1.0, 0.0], [0.0, 0.0, 0.0, 1.0]] "
-        "[0.0, 0.0, 0.0] [0.0, 0.0, 0.0] 1.5 {'file': '../data/scenes/textures/marble.png', 'repeat': [2, 3]}\n";
+        "sphere None [[1.0, 0.0, 0.0, 0.0], [0.0, 1.0, 0.0, 0.0], [0.0, 0.0, 1.0, 0.0], [0.0, 0.0, 0.0, "
+        "1.0]] "
+        "[0.0, 0.0, 0.0] [0.0, 0.0, 0.0] 1.5 {'file': '../data/scenes/textures/marble.png', 'repeat': [2, "
+        "3]}\n";
     EXPECT_EQ(summary, expected);
 }
 
 TEST(FlattenCommand, RefusalsSayWhy) {
     TempDir dir;
-    writeText(dir.file("bad.sc"), "camera [ eye 0 0 1 ]\nmastersubgraph root [ trans [ object blob [ ] ] ]\n");
+    writeText(dir.file("bad.sc"),
+              "camera [ eye 0 0 1 ]\nmastersubgraph root [ trans [ object blob [ ] ] ]\n");
     const struct {
         std::vector<std::string> args;
         int status;
@@ -93,7 +97,9 @@ TEST(FlattenCommand, RefusalsSayWhy) {
         {{"flatten", dir.file("bad.sc"), dir.file("bad.sc")}, 2, "name one scene file"},
         {{"flatten", "--samples", "4", dir.file("bad.sc")}, 2, "--samples"},
         {{"flatten", dir.file("missing.sc")}, 1, dir.file("missing.sc") + ": cannot open the file"},
-        {{"flatten", dir.file("bad.sc")}, 1, dir.file("bad.sc") + ":2:38: Unrecognized object type: \"blob\""},
+        {{"flatten", dir.file("bad.sc")},
+         1,
+         dir.file("bad.sc") + ":2:38: Unrecognized object type: \"blob\""},
     };
     for (const auto& c : cases) {
         const LabRenderRun run = runLabRender(c.args);
