@@ -2,7 +2,8 @@
 # pages made from the programs' --help, and the Debian package CPack builds
 # from the same rules (scripts/package.sh).
 
-# The man pages: help2man runs each program's --help and --version.
+# The man pages: help2man runs each program's --help and --version (through
+# man-help.sh, which marks the further usage lines).
 find_program(HELP2MAN help2man)
 if(HELP2MAN)
   set(man_pages)
@@ -16,10 +17,12 @@ if(HELP2MAN)
     add_custom_command(
       OUTPUT ${page}.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-      COMMAND ${CMAKE_COMMAND} -E env LANG=C.UTF-8 ${HELP2MAN} --no-info --section=1 "--name=${summary}"
-              --output=${page} $<TARGET_FILE:${program}>
+      COMMAND ${CMAKE_COMMAND} -E env LANG=C.UTF-8 LAB_MAN_PROGRAM=$<TARGET_FILE:${program}>
+              ${HELP2MAN} --no-info --section=1 "--name=${summary}"
+              --include=${CMAKE_CURRENT_LIST_DIR}/man-see-also.h2m --output=${page}
+              ${CMAKE_CURRENT_LIST_DIR}/man-help.sh
       COMMAND gzip -9nf ${page}
-      DEPENDS ${program}
+      DEPENDS ${program} ${CMAKE_CURRENT_LIST_DIR}/man-help.sh ${CMAKE_CURRENT_LIST_DIR}/man-see-also.h2m
       COMMENT "Writing the man page of ${program}"
       VERBATIM)
     list(APPEND man_pages ${page}.gz)
