@@ -64,7 +64,7 @@ double coneSize(double r, double dc) {
 PhysicalTracer::PhysicalTracer(const TracedScene& traced_, const PhysicalSettings& settings_)
     : traced(traced_), settings(settings_) {
     const Scene& scene = traced.scene;
-    const Camera& camera = scene.getCamera();
+    const Camera& camera = traced.camera;
     filmToWorld = camera.getFilmToWorld();
     eye = camera.getEye();
     width = camera.getWidth();
