@@ -89,7 +89,8 @@ void writeObject(std::ostream& out, const Scene& scene, const TransNode& node) {
     out << "], \"material\": {\"ambient\": " << triple(o.ambient) << ", \"diffuse\": " << triple(o.diffuse)
         << ", \"specular\": " << triple(o.specular) << ", \"shine\": " << number(o.shine)
         << ", \"reflect\": " << triple(o.reflect) << ", \"transparent\": " << triple(o.transparent)
-        << ", \"emit\": " << triple(o.emit) << ", \"ior\": " << number(o.ior) << "}, \"texture\": ";
+        << ", \"emit\": " << triple(o.emit) << ", \"ior\": " << number(o.ior)
+        << ", \"roughness\": " << number(o.roughness) << "}, \"texture\": ";
     if (o.texture)
         out << "{\"file\": " << quoted(scene.fileOf(o.texture)) << ", \"repeat\": ["
             << number(o.textureRepeatU) << ", " << number(o.textureRepeatV) << "]}";
@@ -115,9 +116,16 @@ void writeFlatScene(std::ostream& out, const Scene& scene, const std::string& sc
         << ", \"look\": " << triple(look.x, look.y, look.z) << ", \"up\": " << triple(up.x, up.y, up.z)
         << ", \"angle\": " << number(camera.getViewAngle() * 180 / kPi)
         << ", \"near\": " << number(camera.getNearPlane()) << ", \"far\": " << number(camera.getFarPlane())
-        << "},\n"
-        << "\"background\": " << triple(scene.getBackground()) << ",\n"
-        << "\"ambient\": " << triple(scene.getGlobalAmbient()) << ",\n\"lights\": [";
+        << ", \"aperture\": " << number(scene.getLens().aperture)
+        << ", \"focaldistance\": " << number(scene.focalDistance()) << "},\n"
+        << "\"background\": " << triple(scene.getBackground()) << ",\n\"environment\": ";
+    const EnvironmentMap& map = scene.getEnvironment();
+    if (map.picture)
+        out << "{\"file\": " << quoted(map.file) << ", \"strength\": " << number(map.strength)
+            << ", \"rotate\": " << number(map.rotation) << "},\n";
+    else
+        out << "null,\n";
+    out << "\"ambient\": " << triple(scene.getGlobalAmbient()) << ",\n\"lights\": [";
     const std::vector<Light>& lights = scene.getLights();
     for (std::size_t i = 0; i < lights.size(); ++i) {
         const Light& l = lights[i];

@@ -34,6 +34,7 @@ struct CameraLens {
 // map, its radiance scale and its turn about +y in degrees.
 struct EnvironmentMap {
     std::shared_ptr<const HdrImage> picture;  // null: the uniform background colour
+    std::string file;                         // as the scene names it
     double strength = 1;
     double rotation = 0;
 };

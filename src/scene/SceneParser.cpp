@@ -172,6 +172,7 @@ bool SceneParser::readEnvironmentMap() {
         return false;
     }
     scene_.environment.picture = std::move(picture);
+    scene_.environment.file = file;
     return true;
 }
 

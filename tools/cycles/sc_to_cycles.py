@@ -24,12 +24,17 @@ What is converted, and how (the lab's conventions, matched exactly):
               (curved surfaces finely tessellated and smooth shaded, caps
               flat), faces wound outwards so glass knows inside from out.
   materials   diffuse -> Diffuse BSDF (Lambert), reflect -> sharp Glossy,
-              transparent + ior -> sharp Glass, emit -> Emission of strength 1
+              transparent + ior -> sharp Glass (with roughness R > 0: GGX
+              Glossy and GGX Glass of roughness R), emit -> Emission of strength 1
               (the lab's emit is radiance), summed with Add shaders; where a
               channel's diffuse + specular + reflect + transparent exceed 1,
               every weight of that channel is divided by the sum, as the lab
               does.
-  background  a uniform world of that colour.
+  background  a uniform world of that colour; with a map, an Environment
+              Texture (equirectangular, linear interpolation) turned to the
+              lab's mapping, of the map's strength.
+  lens        aperture A and focaldistance F: depth of field with the lens
+              radius A (the f-number that gives it) focused at F.
   render      CPU, Box pixel filter of width 1 (the lab jitters uniformly in
               the pixel), no denoising, no adaptive sampling, no clamping, no
               light threshold, caustics on, glossy filter off, every bounce
@@ -71,6 +76,9 @@ class Material:
         self.emit = fields["emit"]
         self.shine = fields["shine"]
         self.ior = fields["ior"]
+        self.roughness = min(max(fields.get("roughness", 0.0), 0.0), 1.0)
+        if self.roughness * self.roughness < 1e-4:  # the lab keeps its perfect lobes there
+            self.roughness = 0.0
         self.texture = texture["file"] if texture else None
 
 
@@ -85,7 +93,10 @@ class Scene:
         self.look = camera["look"]
         self.up = camera["up"]
         self.angle = camera["angle"]
+        self.aperture = camera.get("aperture", 0)
+        self.focal_distance = camera.get("focaldistance", 1)
         self.background = flat["background"]
+        self.environment = flat.get("environment")
         self.lights = len(flat["lights"])
         self.objects = [(o["matrix"], o["shape"], Material(o["material"], o["texture"])) for o in flat["objects"]]
         self.warnings = set()
@@ -244,12 +255,14 @@ def build_material(bpy, mat, name, warnings):
         shaders.append(s)
     if any(c > 0 for c in kr):
         s = nodes.new("ShaderNodeBsdfGlossy")
-        s.distribution = "SHARP"
+        s.distribution = "GGX" if mat.roughness > 0 else "SHARP"
+        s.inputs["Roughness"].default_value = mat.roughness
         s.inputs["Color"].default_value = (*kr, 1)
         shaders.append(s)
     if any(c > 0 for c in kt):
         s = nodes.new("ShaderNodeBsdfGlass")
-        s.distribution = "SHARP"
+        s.distribution = "GGX" if mat.roughness > 0 else "SHARP"
+        s.inputs["Roughness"].default_value = mat.roughness
         s.inputs["Color"].default_value = (*kt, 1)
         s.inputs["IOR"].default_value = mat.ior if mat.ior > 0 else 1.0
         shaders.append(s)
@@ -270,6 +283,33 @@ def build_material(bpy, mat, name, warnings):
         out = add.outputs[0]
     links.new(out, output.inputs["Surface"])
     return m
+
+
+def environment_texture(tree, background, environment):
+    """The lab's map: a direction (x, y, z), +y up, turned by D degrees about +y, gives
+    u = atan2(x', -z') / 2 pi from the left edge and v = acos(y) / pi from the top. Cycles'
+    equirectangular lookup of a vector (X, Y, Z), +Z up, gives u = 1/2 - atan2(Y, X) / 2 pi
+    and the same v of Z: so X = z', Y = x', Z = y."""
+    import bpy
+    nodes, links = tree.nodes, tree.links
+    d = math.radians(environment["rotate"])
+    coordinates = nodes.new("ShaderNodeTexCoord")
+    rows = ((-math.sin(d), 0.0, math.cos(d)), (math.cos(d), 0.0, math.sin(d)), (0.0, 1.0, 0.0))
+    combine = nodes.new("ShaderNodeCombineXYZ")
+    for k, row in enumerate(rows):
+        dot = nodes.new("ShaderNodeVectorMath")
+        dot.operation = "DOT_PRODUCT"
+        dot.inputs[1].default_value = row
+        links.new(coordinates.outputs["Generated"], dot.inputs[0])
+        links.new(dot.outputs["Value"], combine.inputs[k])
+    texture = nodes.new("ShaderNodeTexEnvironment")
+    texture.projection = "EQUIRECTANGULAR"
+    texture.interpolation = "Linear"
+    texture.image = bpy.data.images.load(os.path.abspath(environment["file"]))
+    texture.image.colorspace_settings.name = "Linear"
+    links.new(combine.outputs["Vector"], texture.inputs["Vector"])
+    links.new(texture.outputs["Color"], background.inputs["Color"])
+    background.inputs["Strength"].default_value = environment["strength"]
 
 
 def build(bpy, scene_data, opts):
@@ -293,7 +333,7 @@ def build(bpy, scene_data, opts):
         smooth_flags = smooth if isinstance(smooth, list) else [smooth] * len(faces)
         mesh.polygons.foreach_set("use_smooth", smooth_flags)
         key = (tuple(mat.diffuse), tuple(mat.specular), tuple(mat.reflect), tuple(mat.transparent), mat.ior,
-               tuple(mat.emit), mat.texture)
+               tuple(mat.emit), mat.texture, mat.roughness)
         if key not in materials:
             materials[key] = build_material(bpy, mat, "material%d" % len(materials), scene_data.warnings)
         mesh.materials.append(materials[key])
@@ -308,6 +348,8 @@ def build(bpy, scene_data, opts):
     background = world.node_tree.nodes["Background"]
     background.inputs["Color"].default_value = (*scene_data.background, 1)
     background.inputs["Strength"].default_value = 1.0
+    if scene_data.environment:
+        environment_texture(world.node_tree, background, scene_data.environment)
     scene.world = world
 
     w, h = opts["size"]
@@ -327,6 +369,14 @@ def build(bpy, scene_data, opts):
                                  [[0, 0, 0, 1]])
     scene.collection.objects.link(camera)
     scene.camera = camera
+    if scene_data.aperture > 0:
+        # Cycles' lens radius is the focal length over twice the f-number, the plane in focus
+        # at the distance along the view: the lab's thin lens.
+        camera_data.dof.use_dof = True
+        camera_data.dof.focus_distance = scene_data.focal_distance
+        camera_data.dof.aperture_fstop = camera_data.lens * 1e-3 / (2 * scene_data.aperture)
+        camera_data.dof.aperture_blades = 0
+        camera_data.dof.aperture_ratio = 1.0
 
     render = scene.render
     render.engine = "CYCLES"
