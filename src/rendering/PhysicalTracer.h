@@ -8,6 +8,7 @@
 #include "math/Vector3.h"
 #include "rendering/Emitter.h"
 #include "rendering/LightChoice.h"
+#include "rendering/RenderDefaults.h"
 #include "rendering/Sampling.h"
 #include "scene/Color3.h"
 
@@ -19,7 +20,7 @@ class TracedScene;
 enum class LightStrategy { combined, lightsOnly, bsdfOnly };
 
 struct PhysicalSettings {
-    int maxDepth = 16;  // scattering events after the camera's hit, at most
+    int maxDepth = defaultMaxDepth;  // scattering events after the camera's hit, at most
     LightStrategy strategy = LightStrategy::combined;
     int rouletteAfter = 3;  // Russian roulette from this many scattering events on
 };

@@ -21,9 +21,6 @@ class Scene;
 class TracedScene;
 class PrimaryRays;
 
-// The most rays per pixel side the ray tracer's anti-aliasing takes.
-constexpr int kMaxAntiAliasing = 16;
-
 // What to render: a band of rows [rowBegin, rowEnd) of a width x height image
 // (row 0 at the bottom), so a caller may split an image into bands and render
 // each on its own. The whole image by default. The driver traces rays and
@@ -39,9 +36,9 @@ struct RenderJob {
     // those at the primary hit. The seed from which every pixel's own random
     // stream is derived (also the ray tracer's jitter with aa above 1).
     int samples = defaultPathSamples;
-    std::uint64_t seed = 1;
+    std::uint64_t seed = defaultRenderSeed;
     // Physical path tracer: scattering events after the camera's hit, at most.
-    int maxDepth = 16;
+    int maxDepth = defaultMaxDepth;
     // When set, also receives each pixel's linear colour, laid out like the
     // bytes: the ray tracer's before clamping (with aa, the mean of the clamped
     // rays), the sampled types' sample average before their encoding.
