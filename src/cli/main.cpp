@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
         if (args[0] == "merge") return runMerge(rest, std::cout, std::cerr);
         if (args[0] == "report") return runReport(rest, std::cout, std::cerr);
         if (args[0] == "compare") return runCompare(rest, std::cout, std::cerr);
-        if (args[0] == "grade") return runGrade(rest, std::cout, std::cerr);
+        if (args[0] == "grade") return runGrade(rest, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
     }
     return runBatchRender(args, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
 }

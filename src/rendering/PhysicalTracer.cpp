@@ -1,6 +1,7 @@
 #include "rendering/PhysicalTracer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "rendering/Bsdf.h"
@@ -87,12 +88,14 @@ Color3 PhysicalTracer::radiance(const Point3& origin, const Vector3& direction, 
     double lastPdf = 0;
     Vector3 lastNormal;
     ChoicePoint lastChoice;
-    // The weight of emission a ray met, whose density under light sampling at
-    // the last scattering event lightPdf() gives.
-    const auto metWeight = [&](const auto& lightPdf) {
+    // The weight of emission a ray met from emitter i, whose density under
+    // light sampling at the last scattering event is lightPdf(its pick). With
+    // the lights alone, what light sampling cannot give (a rough dielectric's
+    // way through) still comes from the BSDF's rays.
+    const auto metWeight = [&](int i, const auto& lightPdf) {
         if (specular || strategy == LightStrategy::bsdfOnly) return 1.0;
-        if (strategy == LightStrategy::lightsOnly) return 0.0;
-        return powerHeuristic(lastPdf, lightPdf());
+        if (strategy == LightStrategy::lightsOnly) return lightPdf(1.0) > 0 ? 0.0 : 1.0;
+        return powerHeuristic(lastPdf, lightPdf(choice->chance(lastChoice, i)));
     };
 
     for (int bounce = 0;; ++bounce) {
@@ -102,7 +105,7 @@ Color3 PhysicalTracer::radiance(const Point3& origin, const Vector3& direction, 
             for (int i : emitters.atInfinity()) {
                 const Emitter& sky = emitters[i];
                 const double w =
-                    metWeight([&] { return sky.pdf(choice->chance(lastChoice, i), o, lastNormal, d, {}); });
+                    metWeight(i, [&](double pick) { return sky.pdf(pick, o, lastNormal, d, {}); });
                 L += beta * sky.radianceAlong(d) * static_cast<float>(w);
             }
             break;
@@ -112,8 +115,8 @@ Color3 PhysicalTracer::radiance(const Point3& origin, const Vector3& direction, 
         const Point3 P = h.point;
         if (!isBlack(m.emit)) {
             const int i = emitters.indexOf(h.node);
-            const double w = i < 0 ? 1.0 : metWeight([&] {
-                return emitters[i].pdf(choice->chance(lastChoice, i), o, lastNormal, d, emitterHit(h));
+            const double w = i < 0 ? 1.0 : metWeight(i, [&](double pick) {
+                return emitters[i].pdf(pick, o, lastNormal, d, emitterHit(h));
             });
             L += beta * m.emit * static_cast<float>(w);
         }
@@ -138,13 +141,24 @@ Color3 PhysicalTracer::radiance(const Point3& origin, const Vector3& direction, 
             if (pick > 0 && wanted && emitter.sample(pick, above, ns, u0, u1, u2, ls) && ls.pdf > 0) {
                 const Color3 f = bsdf.evaluate(ls.wi);
                 const double cosI = ls.wi.dot(ns);
-                if (cosI > 0 && !isBlack(f) &&
-                    !sceneBlocked(traced, above, ls.wi,
-                                  ls.dist >= kFarAway ? kFarAway : ls.dist * (1 - 1e-6))) {
+                // A light behind the surface, seen through a rough dielectric: the
+                // shadow ray starts below it, towards the same point of the light.
+                Point3 from = above;
+                Vector3 toward = ls.wi;
+                double reach = ls.dist >= kFarAway ? kFarAway : ls.dist * (1 - 1e-6);
+                if (cosI < 0) {
+                    from = P - ns * kOffset;
+                    if (ls.dist < kFarAway) {
+                        const Vector3 gap = above + ls.wi * ls.dist - from;
+                        reach = gap.length() * (1 - 1e-6);
+                        toward = gap.normalised();
+                    }
+                }
+                if (cosI != 0 && !isBlack(f) && !sceneBlocked(traced, from, toward, reach)) {
                     double w = 1;
                     if (!ls.delta && strategy == LightStrategy::combined)
                         w = powerHeuristic(ls.pdf, bsdf.pdf(ls.wi));
-                    L += beta * f * ls.radiance * static_cast<float>(cosI * w / ls.pdf);
+                    L += beta * f * ls.radiance * static_cast<float>(std::fabs(cosI) * w / ls.pdf);
                 }
             }
         }

@@ -349,6 +349,8 @@ std::unique_ptr<SceneObject> SceneParser::parseObject() {
             object->shine = reader_.nextNumber();
         } else if (token == "ior") {
             object->ior = reader_.nextNumber();
+        } else if (token == "roughness") {
+            object->roughness = reader_.nextNumber();
         } else if (token == "texture") {
             reader_.next();
             const std::string file = reader_.token();
