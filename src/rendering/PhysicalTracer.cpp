@@ -35,7 +35,7 @@ PhysicalTracer::PhysicalTracer(const TracedScene& traced_, const PhysicalSetting
       settings(settings_),
       emitterList(std::make_unique<const EmitterList>(std::move(emitters_))),
       choice(makeLightChoice(*emitterList)) {
-    const Camera& camera = traced.scene.getCamera();
+    const Camera& camera = traced.camera;
     filmToWorld = camera.getFilmToWorld();
     eye = camera.getEye();
     width = camera.getWidth();
