@@ -31,16 +31,24 @@ int find(const float* cdf, int n, double x, double& within) {
 }  // namespace
 
 Distribution2D::Distribution2D(const std::vector<float>& weights, int width_, int height_)
+    : Distribution2D(width_, height_, [&](int y, float* row) {
+          const std::size_t w = static_cast<std::size_t>(std::max(width_, 1));
+          for (std::size_t x = 0; x < w; ++x) {
+              const std::size_t i = static_cast<std::size_t>(y) * w + x;
+              row[x] = i < weights.size() ? weights[i] : 0.0f;
+          }
+      }) {}
+
+Distribution2D::Distribution2D(int width_, int height_, const std::function<void(int, float*)>& fill)
     : width(std::max(width_, 1)), height(std::max(height_, 1)) {
     rows.resize(static_cast<std::size_t>(height) + 1);
     columns.resize(static_cast<std::size_t>(height) * (width + 1));
     std::vector<float> rowSums(static_cast<std::size_t>(height));
-    const bool sized = weights.size() >= static_cast<std::size_t>(width) * height;
-    std::vector<float> zeros(sized ? 0 : static_cast<std::size_t>(width));
     for (int y = 0; y < height; ++y) {
-        const float* row = sized ? weights.data() + static_cast<std::size_t>(y) * width : zeros.data();
-        rowSums[y] = static_cast<float>(
-            cumulate(row, width, columns.data() + static_cast<std::size_t>(y) * (width + 1)));
+        // The weights go where their running sums will be, one place on.
+        float* slot = columns.data() + static_cast<std::size_t>(y) * (width + 1);
+        fill(y, slot + 1);
+        rowSums[y] = static_cast<float>(cumulate(slot + 1, width, slot));
     }
     mean = cumulate(rowSums.data(), height, rows.data()) / (static_cast<double>(width) * height);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 // A piecewise-constant density over the unit square, proportional to a grid
@@ -12,6 +13,8 @@
 class Distribution2D {
 public:
     Distribution2D(const std::vector<float>& weights, int width, int height);
+    // The same with row y's width weights written by fill(y, row): no copy of the grid is held.
+    Distribution2D(int width, int height, const std::function<void(int, float*)>& fill);
 
     // The sum of the weights times the cell area: the weights' mean. 0 when every weight is 0,
     // and then nothing can be sampled.

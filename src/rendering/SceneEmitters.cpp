@@ -7,6 +7,7 @@
 #include "rendering/DirectionalEmitter.h"
 #include "rendering/MeshEmitter.h"
 #include "rendering/PointEmitter.h"
+#include "rendering/EnvironmentEmitter.h"
 #include "rendering/SkyEmitter.h"
 #include "rendering/SphereEmitter.h"
 #include "rendering/SpotEmitter.h"
@@ -79,8 +80,17 @@ void lampEmitters(const Scene& scene, const SceneExtent& extent, EmitterList& em
 
 // The background, lighting the scene from all around.
 void skyEmitter(const Scene& scene, const SceneExtent& extent, EmitterList& emitters) {
-    if (colourMean(scene.getBackground()) > 0)
+    if (colourMean(scene.getBackground()) > 0 && !scene.getEnvironment().picture)
         emitters.add(std::make_unique<SkyEmitter>(scene.getBackground(), extent));
+}
+
+// The background's HDR picture, in place of its colour.
+void environmentEmitter(const Scene& scene, const SceneExtent& extent, EmitterList& emitters) {
+    const EnvironmentMap& map = scene.getEnvironment();
+    if (map.picture && map.strength > 0) {
+        auto emitter = std::make_unique<EnvironmentEmitter>(map, extent);
+        if (colourMean(emitter->meanRadiance()) > 0) emitters.add(std::move(emitter));
+    }
 }
 
 SceneExtent extentOf(const Scene& scene) {
@@ -99,7 +109,8 @@ SceneExtent extentOf(const Scene& scene) {
 }  // namespace
 
 const std::vector<EmitterSource>& emitterSources() {
-    static const std::vector<EmitterSource> sources = {objectEmitters, lampEmitters, skyEmitter};
+    static const std::vector<EmitterSource> sources = {objectEmitters, lampEmitters, skyEmitter,
+                                                       environmentEmitter};
     return sources;
 }
 

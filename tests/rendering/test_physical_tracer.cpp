@@ -368,6 +368,67 @@ TEST(PhysicalTracer, ThinLensBlursByDistanceFromFocus) {
     }
 }
 
+// A flat Radiance picture of w x h pixels whose radiance value(x, y) gives.
+template <typename Value>
+std::string writeRadiance(const std::string& name, int w, int h, Value value) {
+    const std::string path = testing::TempDir() + name;
+    std::ofstream out(path, std::ios::binary);
+    out << "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y " << h << " +X " << w << "\n";
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Color3 c = value(x, y);
+            const float v = std::max({c.r, c.g, c.b});
+            int e = 0;
+            const double scale = v > 1e-30f ? std::frexp(v, &e) * 256 / v : 0;
+            const unsigned char rgbe[4] = {static_cast<unsigned char>(c.r * scale),
+                                           static_cast<unsigned char>(c.g * scale),
+                                           static_cast<unsigned char>(c.b * scale),
+                                           static_cast<unsigned char>(v > 1e-30f ? e + 128 : 0)};
+            out.write(reinterpret_cast<const char*>(rgbe), 4);
+        }
+    return path;
+}
+
+// Under an HDR map (a sky brightening upwards with a small bright patch, and
+// its ground), sampling the map alone, the BSDFs alone and both with MIS give
+// the same picture of diffuse, rough metal and rough glass balls on a floor;
+// camera rays that miss show the map.
+TEST(PhysicalTracer, EnvironmentMapStrategiesAgree) {
+    const std::string map = writeRadiance("strategies.hdr", 24, 12, [](int x, int y) {
+        if (x == 7 && y == 3) return Color3(40, 36, 30);
+        return y < 6 ? Color3(0.3f + 0.1f * y, 0.4f + 0.1f * y, 0.9f) : Color3(0.2f, 0.15f, 0.1f);
+    });
+    Scene scene;
+    loadSceneText(
+        scene, "environment",
+        "camera [ eye 0 1 4 focus 0 0.4 0 angle 45 ] background [ map " + map +
+            " strength 1.5 rotate 25 ] mastersubgraph root [ "
+            "trans [ translate 0 -0.05 0 scale 6 0.1 6 object cube [ diffuse 0.6 0.6 0.6 ] ] "
+            "trans [ translate -1 0.5 0 object sphere [ diffuse 0.7 0.4 0.3 ] ] "
+            "trans [ translate 0 0.5 0 object sphere [ reflect 0.9 0.9 0.9 roughness 0.4 ] ] "
+            "trans [ translate 1 0.5 0 object sphere [ transparent 0.9 0.9 0.9 ior 1.5 roughness 0.4 ] ] ]");
+    PhysicalSettings settings;
+    settings.maxDepth = 6;
+    const LightStrategy strategies[] = {LightStrategy::combined, LightStrategy::lightsOnly,
+                                        LightStrategy::bsdfOnly};
+    FloatImage images[3];
+    for (int s = 0; s < 3; ++s) {
+        settings.strategy = strategies[s];
+        images[s] = renderLinear(scene, 16, 16, 192, settings, 60 + s);
+    }
+    for (int by = 0; by < 16; by += 8)
+        for (int bx = 0; bx < 16; bx += 8) {
+            const BlockMean mis = blockMean(images[0], bx, by, bx + 8, by + 8);
+            for (int s = 1; s < 3; ++s) {
+                const BlockMean other = blockMean(images[s], bx, by, bx + 8, by + 8);
+                EXPECT_NEAR(other.mean, mis.mean, 4.5 * std::hypot(mis.error, other.error) + 0.01 * mis.mean)
+                    << "block " << bx << ", " << by << " strategy " << s;
+            }
+        }
+    // The top corner sees the sky alone: what the map shows there, whatever the strategy.
+    EXPECT_GT(images[0].at(0, 15), 0.5);
+}
+
 // A quarter diffuse, a quarter glossy and a quarter mirror, under the same
 // sky: three quarters come back where the sphere faces the camera.
 TEST(PhysicalTracer, MixedFurnaceReturnsThreeQuarters) {
