@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "cli/CommandLine.h"
 #include "cli/Compare.h"
@@ -194,7 +195,14 @@ int runGrade(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return 1;
     }
     if (!loadReference(referenceRoot, grades, error)) {
-        err << "lab-render grade: " << printable(error) << "\n";
+        // One problem a line: each line escaped on its own.
+        err << "lab-render grade:";
+        for (std::size_t at = 0; at <= error.size();) {
+            const std::size_t end = std::min(error.find('\n', at), error.size());
+            err << (at == 0 ? " " : "\n") << printable(error.substr(at, end - at));
+            at = end + 1;
+        }
+        err << "\n";
         return 1;
     }
 
@@ -220,15 +228,26 @@ int runGrade(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     grades.students.resize(students.size());
     std::atomic<std::size_t> done{0};
+    std::atomic<bool> outOfMemory{false};
     WorkerPool pool;
     pool.start(static_cast<long long>(students.size()), static_cast<int>(threads), [&](long long item) {
         const auto i = static_cast<std::size_t>(item);
-        grades.students[i] =
-            gradeStudent(students[i].first, students[i].second, i, grades, submissionsRoot, reportRoot);
+        try {
+            grades.students[i] =
+                gradeStudent(students[i].first, students[i].second, i, grades, submissionsRoot, reportRoot);
+        } catch (const std::bad_alloc&) {
+            // Marks taken without one student's files would be wrong marks: no report at all.
+            outOfMemory = true;
+            return false;
+        }
         ++done;
         return true;
     });
     watchProgress(pool, done, students.size(), err, terminal);
+    if (outOfMemory) {
+        err << "lab-render grade: not enough memory for grading the class; no report written\n";
+        return 1;
+    }
 
     const std::pair<std::string, std::string> outputs[] = {{"grades.csv", gradesCsv(grades)},
                                                            {"totals.csv", totalsCsv(grades)},

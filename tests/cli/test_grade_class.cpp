@@ -281,7 +281,7 @@ TEST_F(GradingAClass, ProblemsOfTheGradingTableAreReportedNotGuessed) {
          {"line 2: text_tolerance applies to text files",
           "line 3: tolerance, block and max_differing apply to "
           "pictures"}},
-        {"name,points\n", {"unknown column \"name\"", "no column \"file\""}},
+        {"name,points\n", {"line 1: unknown column \"name\"", "line 1: no column \"file\""}},
     };
     for (const Case& c : cases) {
         writeText(dir.file("reference/grading.csv"), c.table);
@@ -291,8 +291,9 @@ TEST_F(GradingAClass, ProblemsOfTheGradingTableAreReportedNotGuessed) {
                            out, err),
                   1)
             << c.table;
+        // One problem a line.
         for (const std::string& problem : c.problems)
-            EXPECT_NE(err.str().find(problem), std::string::npos) << problem << "\n" << err.str();
+            EXPECT_NE(err.str().find("\n  " + problem), std::string::npos) << problem << "\n" << err.str();
         EXPECT_FALSE(fileExists(dir.file("new-report")));
     }
 }
