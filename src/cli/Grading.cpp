@@ -98,13 +98,13 @@ public:
 
     // What was not graded: unused files of the top level, and sub-folders none of whose files were used.
     std::vector<std::string> extras() const {
+        std::vector<bool> usedInside(topCount() + 1, false);
+        for (std::size_t k = topCount(); k < handIns_.size(); ++k)
+            if (handIns_[k].used) usedInside[handIns_[k].parent] = true;
         std::vector<std::string> out;
         for (std::size_t i = 0; i < topCount(); ++i) {
             const HandIn& in = handIns_[i];
-            bool usedInside = false;
-            for (std::size_t k = topCount(); k < handIns_.size(); ++k)
-                usedInside = usedInside || (handIns_[k].used && handIns_[k].parent == i + 1);
-            if (!in.used && !usedInside) out.push_back(in.entry.name + (in.entry.folder ? "/" : ""));
+            if (!in.used && !usedInside[i + 1]) out.push_back(in.entry.name + (in.entry.folder ? "/" : ""));
         }
         return out;
     }
