@@ -6,7 +6,11 @@
 #
 #   tools/bench/physical_vs_cycles.sh
 #
-# For each of SCENES (default "room glass"):
+# rough_cycles.sc, env_cycles.sc, dof_cycles.sc and open_cycles.sc: rough metal
+# and glass, an HDR map (MAP, an absolute path, in place of the lab's own sky),
+# depth of field, an open sky-lit glass scene.
+#
+# For each of SCENES (default "room glass"; "rough env dof open" the others):
 # 1. Match: long renders of both (REF_SAMPLES, default 8192 samples a pixel
 #    for the lab, CYCLES_REF_SAMPLES, default 4096, for Cycles), compared by
 #    pfm_compare: ratio of mean luminances, mean relative difference of
