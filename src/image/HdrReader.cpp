@@ -190,7 +190,7 @@ HdrImage readHdrFile(const std::string& path, std::string* refusal) {
     unsigned char chunk[1 << 16];
     std::size_t n = 0;
     while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-        if (static_cast<long long>(bytes.size() + n) > kMaxHdrFileBytes) return refuse("is too large");
+        if (bytes.size() + n > static_cast<std::size_t>(kMaxHdrFileBytes)) return refuse("is too large");
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     std::string why;

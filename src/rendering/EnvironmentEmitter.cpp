@@ -27,7 +27,7 @@ Distribution2D tableOf(const HdrImage& picture) {
         held[y % 3] = y;
         row.resize(static_cast<std::size_t>(w));
         const float* rgb = picture.rgb.data() + static_cast<std::size_t>(y) * w * 3;
-        for (int x = 0; x < w; ++x) luminance[x] = luminanceOf(rgb + 3 * x);
+        for (int x = 0; x < w; ++x) luminance[x] = luminanceOf(rgb + static_cast<std::ptrdiff_t>(3) * x);
         row[0] = kSide * luminance[w - 1] + kMiddle * luminance[0] + kSide * luminance[w > 1 ? 1 : 0];
         for (int x = 1; x + 1 < w; ++x)
             row[x] = kSide * luminance[x - 1] + kMiddle * luminance[x] + kSide * luminance[x + 1];
