@@ -27,12 +27,12 @@ struct alignas(4 * sizeof(T)) BuildItem {
     T hi[3];
     T unused;
 
-    Box<T> box() const {
-        Box<T> b;
-        b.extend(lo, hi);
-        return b;
-    }
     T centre(int axis) const { return lo[axis] * T(0.5) + hi[axis] * T(0.5); }
+    // Box<T>::halfArea of a box that is not empty.
+    double halfArea() const {
+        const double x = double{hi[0]} - lo[0], y = double{hi[1]} - lo[1], z = double{hi[2]} - lo[2];
+        return x * y + y * z + z * x;
+    }
 };
 
 // The binary tree the builder makes, stored depth first: an inner node's first
@@ -59,7 +59,8 @@ public:
     static constexpr std::size_t kParallelRange = 1 << 16;
     // Halving by count adds at most one level per bit of a 32-bit count: together
     // with the heuristic's levels a tree stays within what the walk takes.
-    static_assert(Policy::kHeuristicDepth + 33 <= kMaxDepth, "the builder may make trees the walk cannot take");
+    static_assert(Policy::kHeuristicDepth + 33 <= kMaxDepth,
+                  "the builder may make trees the walk cannot take");
 
     // Reorders items so that each leaf's lie together and returns the tree, root first.
     static std::vector<BinaryNode<T>> build(std::vector<BuildItem<T>>& items, bool threads) {
@@ -76,6 +77,11 @@ public:
 private:
     static constexpr int kBins = Policy::kBins;
     static constexpr std::size_t kMaxLeaf = Policy::kMaxLeaf;
+#if defined(__SSE2__)
+    static constexpr bool kVectorBins = std::is_same_v<T, float>;
+#else
+    static constexpr bool kVectorBins = false;
+#endif
 
     struct Bin {
         Box<T> box, centres;
@@ -87,7 +93,10 @@ private:
 
     SahBuilder(std::vector<BuildItem<T>>& items_, bool threads_) : items(items_), threads(threads_) {}
 
-    static double leavesOf(std::size_t k) { return static_cast<double>((k + kMaxLeaf - 1) / kMaxLeaf); }
+    static double leavesOf(std::size_t k) {
+        const std::size_t leaves = (k + kMaxLeaf - 1) / kMaxLeaf;
+        return static_cast<double>(leaves);
+    }
 
     Box<T> boundsOf(std::size_t begin, std::size_t end, Box<T>& centres) const {
         Box<T> b;
@@ -106,8 +115,8 @@ private:
 
     // Splits items [begin, end) into two non-empty parts, each with its bounds and its centres' bounds;
     // returns where the second starts.
-    std::size_t split(std::size_t begin, std::size_t end, int level, const Box<T>& bounds, const Box<T>& centres,
-                      Box<T> side[2], Box<T> sideCentres[2]) {
+    std::size_t split(std::size_t begin, std::size_t end, int level, const Box<T>& bounds,
+                      const Box<T>& centres, Box<T> side[2], Box<T> sideCentres[2]) {
         const std::size_t n = end - begin;
         int widest = 0;
         for (int a = 1; a < 3; ++a)
@@ -150,13 +159,18 @@ private:
             }
             if constexpr (Policy::kTryAlone) {
                 std::size_t largest = begin;
-                for (std::size_t i = begin + 1; i < end; ++i)
-                    if (items[i].box().halfArea() > items[largest].box().halfArea()) largest = i;
+                double largestArea = items[begin].halfArea();
+                for (std::size_t i = begin + 1; i < end; ++i) {
+                    const double area = items[i].halfArea();
+                    if (area > largestArea) {
+                        largest = i;
+                        largestArea = area;
+                    }
+                }
                 Box<T> rest;
                 for (std::size_t i = begin; i < end; ++i)
                     if (i != largest) rest.extend(items[i].lo, items[i].hi);
-                const double aloneCost = leavesOf(1) * items[largest].box().halfArea() +
-                                         leavesOf(n - 1) * rest.halfArea();
+                const double aloneCost = leavesOf(1) * largestArea + leavesOf(n - 1) * rest.halfArea();
                 if (aloneCost < bestCost && rest.halfArea() < bounds.halfArea()) {
                     std::swap(items[largest], items[end - 1]);
                     side[0] = boundsOf(begin, end - 1, sideCentres[0]);
@@ -165,16 +179,25 @@ private:
                 }
             }
             if (bestAxis >= 0) {
+                const auto mid = static_cast<std::size_t>(
+                    std::partition(items.begin() + static_cast<std::ptrdiff_t>(begin),
+                                   items.begin() + static_cast<std::ptrdiff_t>(end),
+                                   [&](const BuildItem<T>& item) {
+                                       return binOf(item, bestAxis, centres, scale) <= bestBin;
+                                   }) -
+                    items.begin());
+                if (!kVectorBins) {
+                    // The scalar bins keep no centres: one pass over each side costs less than three.
+                    side[0] = boundsOf(begin, mid, sideCentres[0]);
+                    side[1] = boundsOf(mid, end, sideCentres[1]);
+                    return mid;
+                }
                 for (int b = 0; b < kBins; ++b) {
                     const Bin& bin = bins[bestAxis][b];
                     side[b > bestBin].extend(bin.box);
                     sideCentres[b > bestBin].extend(bin.centres);
                 }
-                const auto mid = std::partition(
-                    items.begin() + static_cast<std::ptrdiff_t>(begin),
-                    items.begin() + static_cast<std::ptrdiff_t>(end),
-                    [&](const BuildItem<T>& item) { return binOf(item, bestAxis, centres, scale) <= bestBin; });
-                return static_cast<std::size_t>(mid - items.begin());
+                return mid;
             }
         }
         // Every centre in one place, or deep down: halve by count along the widest axis, in whole leaves.
@@ -194,7 +217,7 @@ private:
     void binAll(std::size_t begin, std::size_t end, const Box<T>& centres, const T scale[3],
                 Bin bins[3][kBins]) const {
 #if defined(__SSE2__)
-        if constexpr (std::is_same_v<T, float>) {
+        if constexpr (kVectorBins) {
             // An item's box and centre move as whole vectors; the bin numbers come
             // out of the same float operations as binOf's.
             struct Lanes {
@@ -241,12 +264,11 @@ private:
 #endif
         for (std::size_t i = begin; i < end; ++i) {
             const BuildItem<T>& p = items[i];
-            const T c[3] = {p.centre(0), p.centre(1), p.centre(2)};
             for (int a = 0; a < 3; ++a) {
+                if (scale[a] == 0) continue;
                 Bin& bin = bins[a][binOf(p, a, centres, scale)];
                 ++bin.count;
                 bin.box.extend(p.lo, p.hi);
-                bin.centres.extend(c, c);
             }
         }
     }

@@ -127,8 +127,8 @@ inline bool finishLane(const TriangleRay& ray, const TrianglePacket& packet, int
 // hit with tMin < t < tMax goes to hit (the first lane on equal t). With anyHit
 // the first hit found ends the test.
 template <bool anyHit>
-inline bool testPacket(const TriangleRay& ray, const TrianglePacket& packet, int count, double tMin, double tMax,
-                       TriangleHit& hit) {
+inline bool testPacket(const TriangleRay& ray, const TrianglePacket& packet, int count, double tMin,
+                       double tMax, TriangleHit& hit) {
     const F4 ox = F4::all(ray.of[ray.kx]), oy = F4::all(ray.of[ray.ky]), oz = F4::all(ray.of[ray.kz]);
     const F4 sx = F4::all(ray.sxf), sy = F4::all(ray.syf);
     F4 x[3], y[3];

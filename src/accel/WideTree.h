@@ -70,12 +70,12 @@ int gather(const Binary& binary, std::uint32_t index, int level, std::vector<Wid
     return depth;
 }
 
-
 // The wide nodes rays walk over a binary tree from SahBuilder; leafReference(i)
 // gives binary leaf i's reference, kLeaf set. Returns the depth in wide nodes.
 // Out keeps the capacity its caller reserved.
 template <typename T, typename LeafReference>
-int collapse(const std::vector<BinaryNode<T>>& binary, LeafReference leafReference, std::vector<WideNode>& out) {
+int collapse(const std::vector<BinaryNode<T>>& binary, LeafReference leafReference,
+             std::vector<WideNode>& out) {
     out.clear();
     if (binary.empty()) return 0;
     struct View {

@@ -91,7 +91,8 @@ TEST(SahBuilder, DegenerateInputsStayWithinTheWalksDepth) {
         }
         EXPECT_LE(depth, accel::kMaxDepth) << c.name;
         std::vector<accel::WideNode> wide;
-        const int wideDepth = accel::collapse(tree, [](std::uint32_t i) { return accel::kLeaf | i; }, wide);
+        const int wideDepth = accel::collapse(
+            tree, [](std::uint32_t i) { return accel::kLeaf | i; }, wide);
         EXPECT_LE(wideDepth, depth) << c.name;
     }
 }
@@ -122,6 +123,7 @@ TEST(SahBuilder, CollapsingRefusesATreeDeeperThanTheWalkTakes) {
             node.box.hi[a] = 1;
         }
     std::vector<accel::WideNode> wide;
-    EXPECT_THROW(accel::collapse(chain, [](std::uint32_t i) { return accel::kLeaf | i; }, wide),
+    EXPECT_THROW(accel::collapse(
+                     chain, [](std::uint32_t i) { return accel::kLeaf | i; }, wide),
                  std::length_error);
 }
