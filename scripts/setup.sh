@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 packages=(g++ make cmake pkg-config libfltk1.3-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
           libegl-dev libegl-mesa0 libpng-dev libjpeg-dev zlib1g-dev libgtest-dev xvfb xauth xfonts-base xdotool
-          libx11-dev x11-utils imagemagick clang clang-format clang-tidy cppcheck parallel)
+          libx11-dev x11-utils imagemagick libtinygltf-dev clang clang-format clang-tidy cppcheck parallel)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -33,6 +33,7 @@ void Scene::reset() {
     subgraphs = std::make_unique<SubgraphTable>();
     meshByFile.clear();
     meshes.clear();
+    gltfNotes.clear();
     loaded = false;
 }
 

@@ -44,7 +44,9 @@ private:
     bool parseLight();
     bool parseSubgraph();
     std::unique_ptr<TransNode> parseTrans();
-    std::unique_ptr<SceneObject> parseObject();
+    std::unique_ptr<SceneObject> parseObject(const std::string& type);
+    // The subgraph of an "object gltf [ file F ]" block, read once per file.
+    Subgraph* gltfSubgraph();
     // The mesh read from file, once per scene: a second object naming the same file shares it.
     const Shape* meshShape(const std::string& file);
 
