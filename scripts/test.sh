@@ -24,7 +24,7 @@ cd ..
 # Second pass: the same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 scripts/sanitize.sh
 
-# Third: a short fuzz run of every file reader (longer runs: see README).
+# Third: a short fuzz run of every file reader (longer runs: see docs/developing.md).
 scripts/fuzz.sh
 
 tidy_status=0

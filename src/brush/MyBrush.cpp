@@ -15,10 +15,6 @@
 #include "brush/Lines.h"
 #include "brush/PolygonFill.h"
 
-namespace {
-const double kTwoPi = 2 * kPi;
-}
-
 MyBrush::~MyBrush() { Fl::remove_timeout(airbrushTimeout, this); }
 
 int MyBrush::brushType() const { return panel->brushTypeChoice->value(); }

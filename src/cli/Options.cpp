@@ -1,9 +1,11 @@
 #include "cli/Options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 #include "cli/CommandLine.h"
 #include "image/FloatMap.h"
@@ -13,9 +15,6 @@
 namespace {
 
 constexpr long maxImageSide = Scene::maxImageSide;
-constexpr long maxThreads = 1024;
-constexpr long maxSamples = 1 << 20;
-constexpr long maxDepth = 1000;
 
 bool parseSize(const std::string& text, int& width, int& height) {
     int w = 0, h = 0;
@@ -107,6 +106,218 @@ const char* renderTypeName(RenderType type) {
     return "?";
 }
 
+namespace {
+
+// A count from 1 to high into into; the option's one-line error otherwise.
+std::string readCount(const std::string& name, const std::string& value, long high, int& into) {
+    long number = 0;
+    if (parseInteger(value, 1, high, number)) {
+        into = static_cast<int>(number);
+        return {};
+    }
+    return "bad " + name + " '" + value + "': use a number from 1 to " + std::to_string(high);
+}
+
+// What parseArguments needs of an option, and what the usage text says of it.
+struct OptionRow {
+    std::string names;      // as the usage shows them: "-o, --output"
+    std::string valueName;  // "FILE"; empty for a flag
+    std::string help;       // the usage lines beside the names, '\n' between
+    // Reads the value into the options: empty, or the one-line error.
+    std::string (*read)(const std::string& name, const std::string& value, BatchOptions& o);
+    // When set, the render types the option applies to once given, named in
+    // "NAME applies to --type APPLIESTO only, not TYPE" followed by appliesNote.
+    bool (*fits)(const BatchOptions& o) = nullptr;
+    std::string appliesTo;
+    std::string appliesNote;
+    // A flag that ends parsing with this outcome (--help); run: none.
+    ParseResult::Outcome stops = ParseResult::run;
+};
+
+// A row, with the render types it applies to when fits is set.
+OptionRow optionRow(std::string names, std::string valueName, std::string help,
+                    std::string (*read)(const std::string&, const std::string&, BatchOptions&),
+                    bool (*fits)(const BatchOptions&) = nullptr, std::string appliesTo = {},
+                    std::string appliesNote = {}) {
+    OptionRow row;
+    row.names = std::move(names);
+    row.valueName = std::move(valueName);
+    row.help = std::move(help);
+    row.read = read;
+    row.fits = fits;
+    row.appliesTo = std::move(appliesTo);
+    row.appliesNote = std::move(appliesNote);
+    return row;
+}
+
+bool isShortName(const OptionRow& row, const std::string& name) {
+    return row.names.compare(0, 1 + name.size(), name + ",") == 0;
+}
+
+// The long name, "--output" of "-o, --output".
+std::string longName(const OptionRow& row) { return row.names.substr(row.names.rfind(' ') + 1); }
+
+std::string readOutput(const std::string& name, const std::string& value, BatchOptions& o) {
+    if (value.empty()) return "option '" + name + "' needs a file name";
+    o.outputIsFolder = value.back() == '/';
+    if (o.outputIsFolder)
+        o.format = ImageFormat::png;
+    else if (isFloatMapPath(value))
+        o.linearOutput = true;
+    else if (!formatFromPath(value, o.format))
+        return "output '" + value + "' must end in .png, .bmp or .ppm (or .pfm, linear floats)";
+    o.outputPath = value;
+    return {};
+}
+
+// Every option of a render, in the order the usage text lists them.
+const std::vector<OptionRow>& optionTable() {
+    static const std::vector<OptionRow> table = [] {
+        std::vector<OptionRow> rows;
+        rows.push_back(optionRow("-o, --output", "FILE",
+                                 "image to write; the format follows the extension:\n"
+                                 ".png, .bmp (24-bit) or .ppm (binary P6), or .pfm: the\n"
+                                 "linear colours as floats, before the 8-bit encoding\n"
+                                 "(scanline: its bytes / 255). The file is\n"
+                                 "written under a temporary name and renamed when\n"
+                                 "complete, so a failed run leaves nothing behind.\n"
+                                 "With DIR/ (ending in '/'; made if missing) each scene\n"
+                                 "is written to DIR/NAME.png, below it in the folders\n"
+                                 "the scenes are in under their common folder\n"
+                                 "(students/ann/scene.sc to DIR/ann/scene.png); a scene\n"
+                                 "that fails is reported and the others still rendered.",
+                                 readOutput));
+        rows.push_back(optionRow("--type", "TYPE",
+                                 "scanline (OpenGL, off-screen), ray (default), path or\n"
+                                 "physical (physically based: lamps, background, glass)",
+                                 [](const std::string&, const std::string& value, BatchOptions& o) {
+                                     return parseRenderType(value, o.type)
+                                                ? std::string()
+                                                : "bad --type '" + value +
+                                                      "': use scanline, ray, path or physical";
+                                 }));
+        rows.push_back(optionRow("--size", "WxH",
+                                 "image size in pixels, default " + std::to_string(defaultImageSide) + "x" +
+                                     std::to_string(defaultImageSide) + "; each side from\n2 to " +
+                                     std::to_string(maxImageSide) + " (the Rendering mode's limit too)",
+                                 [](const std::string&, const std::string& value, BatchOptions& o) {
+                                     return parseSize(value, o.width, o.height)
+                                                ? std::string()
+                                                : "bad --size '" + value +
+                                                      "': use WxH with each side from 2 to " +
+                                                      std::to_string(maxImageSide);
+                                 }));
+        rows.push_back(optionRow("--threads", "N", "tracing threads, default one per core (ray and path)",
+                                 [](const std::string& name, const std::string& value, BatchOptions& o) {
+                                     return readCount(name, value, maxRenderThreads, o.threads);
+                                 }));
+        rows.push_back(optionRow(
+            "--samples", "N",
+            "samples per pixel, default " + std::to_string(defaultPathSamples) + " (path and physical)",
+            [](const std::string& name, const std::string& value, BatchOptions& o) {
+                return readCount(name, value, maxPathSamples, o.samples);
+            },
+            [](const BatchOptions& o) { return samplesPaths(o.type); }, "path",
+            "; --type physical takes it too"));
+        rows.push_back(optionRow(
+            "--max-depth", "N",
+            "physical: scattering events after the camera's hit, at\nmost, default " +
+                std::to_string(defaultMaxDepth),
+            [](const std::string& name, const std::string& value, BatchOptions& o) {
+                return readCount(name, value, maxMaxDepth, o.maxDepth);
+            },
+            [](const BatchOptions& o) { return o.type == RenderType::physical; }, "physical", ""));
+        // A seed for a renderer that draws no samples would be silently ignored;
+        // the ray tracer draws its jitter from the seed only when it anti-aliases.
+        rows.push_back(optionRow(
+            "--seed", "N",
+            "path and physical seed, default " + std::to_string(defaultRenderSeed) +
+                "; every pixel draws\n"
+                "from its own stream derived from it, so the image\n"
+                "depends on the seed only, not on the number of\n"
+                "threads (also the ray tracer's jitter with --aa)",
+            [](const std::string&, const std::string& value, BatchOptions& o) {
+                return parseSeed(value, o.seed)
+                           ? std::string()
+                           : "bad --seed '" + value + "': use a number from 0 to " +
+                                 std::to_string(std::numeric_limits<std::uint64_t>::max());
+            },
+            [](const BatchOptions& o) {
+                return samplesPaths(o.type) || (o.type == RenderType::ray && o.aa > 1);
+            },
+            "path", " (nor to ray without --aa above 1); --type physical takes it too"));
+        rows.push_back(optionRow(
+            "--aa", "N",
+            "ray tracer anti-aliasing: N x N jittered rays per pixel\n"
+            "averaged, N from 1 (default, one central ray) to " +
+                std::to_string(kMaxAntiAliasing),
+            [](const std::string& name, const std::string& value, BatchOptions& o) {
+                return readCount(name, value, kMaxAntiAliasing, o.aa).empty()
+                           ? std::string()
+                           : "bad --aa '" + value + "': use N from 1 to " + std::to_string(kMaxAntiAliasing) +
+                                 " for N x N rays per pixel";
+            },
+            [](const BatchOptions& o) { return o.type == RenderType::ray; }, "ray", ""));
+        rows.push_back(optionRow(
+            "--time-limit", "S",
+            "path and physical: render in passes of 1, 2, 4, 8, 16,\n"
+            "32, then 16 more samples, until the next pass would\n"
+            "end after S seconds (the first always runs); the\n"
+            "samples reached\n"
+            "are printed. The picture is that of --samples REACHED",
+            [](const std::string&, const std::string& value, BatchOptions& o) {
+                return parseSeconds(value, o.timeLimit)
+                           ? std::string()
+                           : "bad --time-limit '" + value + "': use a number of seconds above 0";
+            },
+            [](const BatchOptions& o) { return samplesPaths(o.type); }, "path",
+            "; --type physical takes it too"));
+        rows.push_back(optionRow("--tile", "K/N",
+                                 "render only band K (from 0, the top one) of N bands of\n"
+                                 "rows into a .ppm part; lab-render merge puts the parts\n"
+                                 "together, byte for byte the picture of one run",
+                                 [](const std::string&, const std::string& value, BatchOptions& o) {
+                                     return parseBand(value, o.tile)
+                                                ? std::string()
+                                                : "bad --tile '" + value +
+                                                      "': use K/N, band K of N counted from 0";
+                                 }));
+        // Dispatched before the options are parsed (see isSceneCheck); listed for the usage.
+        rows.push_back(optionRow("--check", "",
+                                 "load each scene file given and print \"FILE: ok\" or its\n"
+                                 "error, rendering nothing; exit 1 if any failed",
+                                 [](const std::string&, const std::string&, BatchOptions&) {
+                                     return std::string("--check takes only scene files");
+                                 }));
+        rows.push_back(optionRow("--accel", "grid|bvh",
+                                 "what the tracers find hits with: the bounding volume\n"
+                                 "hierarchy (default) or the uniform grid; the images\n"
+                                 "are the same",
+                                 [](const std::string&, const std::string& value, BatchOptions& o) {
+                                     if (value == "grid")
+                                         o.accel = TraceAccel::grid;
+                                     else if (value == "bvh")
+                                         o.accel = TraceAccel::bvh;
+                                     else
+                                         return "bad --accel '" + value + "': use grid or bvh";
+                                     return std::string();
+                                 }));
+        OptionRow help = optionRow("-h, --help", "", "show this text", nullptr);
+        help.stops = ParseResult::showHelp;
+        rows.push_back(help);
+        return rows;
+    }();
+    return table;
+}
+
+const OptionRow* findOption(const std::string& name) {
+    for (const OptionRow& row : optionTable())
+        if (longName(row) == name || isShortName(row, name)) return &row;
+    return nullptr;
+}
+
+}  // namespace
+
 ParseResult parseArguments(const std::vector<std::string>& args) {
     ParseResult result;
     BatchOptions& o = result.options;
@@ -116,12 +327,8 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         return result;
     };
     std::vector<std::string> positional;
+    std::vector<const OptionRow*> given;
     bool optionsEnded = false;
-    bool sawOutput = false;
-    bool sawSamples = false;
-    bool sawMaxDepth = false;
-    bool sawAa = false;
-    bool sawSeed = false;
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -133,10 +340,6 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             optionsEnded = true;
             continue;
         }
-        if (arg == "-h" || arg == "--help") {
-            result.outcome = ParseResult::showHelp;
-            return result;
-        }
         std::string name = arg;
         std::string value;
         bool inlineValue = false;
@@ -146,101 +349,31 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             value = arg.substr(equals + 1);
             inlineValue = true;
         }
-        static const char* const known[] = {"-o",        "--output",  "--type",       "--size",
-                                            "--threads", "--samples", "--seed",       "--tile",
-                                            "--accel",   "--aa",      "--time-limit", "--max-depth"};
-        bool isKnown = false;
-        for (const char* k : known) isKnown = isKnown || name == k;
-        if (!isKnown) return fail("unknown option '" + name + "'");
-        if (!inlineValue) {
+        const OptionRow* row = findOption(name);
+        if (!row) return fail("unknown option '" + name + "'");
+        if (row->stops != ParseResult::run) {
+            result.outcome = row->stops;
+            return result;
+        }
+        if (!row->valueName.empty() && !inlineValue) {
             if (i + 1 >= args.size()) return fail("option '" + name + "' needs a value");
             value = args[++i];
         }
-
-        // A count from 1 to high into the option's field; false when the value is not one.
-        auto count = [&value](long high, int& into) {
-            long number = 0;
-            if (!parseInteger(value, 1, high, number)) return false;
-            into = static_cast<int>(number);
-            return true;
-        };
-        auto badCount = [&](long high) {
-            std::string message = "bad " + name;
-            message += " '" + value + "': use a number from 1 to " + std::to_string(high);
-            return fail(message);
-        };
-        if (name == "-o" || name == "--output") {
-            if (value.empty()) return fail("option '" + name + "' needs a file name");
-            o.outputIsFolder = value.back() == '/';
-            if (o.outputIsFolder)
-                o.format = ImageFormat::png;
-            else if (isFloatMapPath(value))
-                o.linearOutput = true;
-            else if (!formatFromPath(value, o.format))
-                return fail("output '" + value + "' must end in .png, .bmp or .ppm (or .pfm, linear floats)");
-            o.outputPath = value;
-            sawOutput = true;
-        } else if (name == "--type") {
-            if (!parseRenderType(value, o.type))
-                return fail("bad --type '" + value + "': use scanline, ray, path or physical");
-        } else if (name == "--size") {
-            if (!parseSize(value, o.width, o.height))
-                return fail("bad --size '" + value + "': use WxH with each side from 2 to " +
-                            std::to_string(maxImageSide));
-        } else if (name == "--threads") {
-            if (!count(maxThreads, o.threads)) return badCount(maxThreads);
-        } else if (name == "--samples") {
-            if (!count(maxSamples, o.samples)) return badCount(maxSamples);
-            sawSamples = true;
-        } else if (name == "--seed") {
-            if (!parseSeed(value, o.seed))
-                return fail("bad --seed '" + value + "': use a number from 0 to " +
-                            std::to_string(std::numeric_limits<std::uint64_t>::max()));
-            sawSeed = true;
-        } else if (name == "--max-depth") {
-            if (!count(maxDepth, o.maxDepth)) return badCount(maxDepth);
-            sawMaxDepth = true;
-        } else if (name == "--tile") {
-            if (!parseBand(value, o.tile))
-                return fail("bad --tile '" + value + "': use K/N, band K of N counted from 0");
-        } else if (name == "--aa") {
-            if (!count(kMaxAntiAliasing, o.aa))
-                return fail("bad --aa '" + value + "': use N from 1 to " + std::to_string(kMaxAntiAliasing) +
-                            " for N x N rays per pixel");
-            sawAa = true;
-        } else if (name == "--time-limit") {
-            if (!parseSeconds(value, o.timeLimit))
-                return fail("bad --time-limit '" + value + "': use a number of seconds above 0");
-        } else if (name == "--accel") {
-            if (value == "grid")
-                o.accel = TraceAccel::grid;
-            else if (value == "bvh")
-                o.accel = TraceAccel::bvh;
-            else
-                return fail("bad --accel '" + value + "': use grid or bvh");
-        }
+        const std::string error = row->read(name, value, o);
+        if (!error.empty()) return fail(error);
+        given.push_back(row);
     }
 
     if (positional.empty()) return fail("no scene file given");
-    if (sawAa && o.type != RenderType::ray)
-        return fail("--aa applies to --type ray only, not " + std::string(renderTypeName(o.type)));
-    // A seed or a sample count for a renderer that draws no samples would be silently ignored;
-    // the ray tracer draws its jitter from the seed only when it anti-aliases.
-    if (sawSamples && !samplesPaths(o.type))
-        return fail("--samples applies to --type path only, not " + std::string(renderTypeName(o.type)) +
-                    "; --type physical takes it too");
-    if (sawSeed && !samplesPaths(o.type) && !(o.type == RenderType::ray && o.aa > 1))
-        return fail("--seed applies to --type path only, not " + std::string(renderTypeName(o.type)) +
-                    " (nor to ray without --aa above 1); --type physical takes it too");
-    if (o.timeLimit > 0 && !samplesPaths(o.type))
-        return fail("--time-limit applies to --type path only, not " + std::string(renderTypeName(o.type)) +
-                    "; --type physical takes it too");
+    // An option for another renderer would be silently ignored.
+    for (const OptionRow& row : optionTable()) {
+        if (!row.fits || std::find(given.begin(), given.end(), &row) == given.end() || row.fits(o)) continue;
+        return fail(longName(row) + " applies to --type " + row.appliesTo + " only, not " +
+                    renderTypeName(o.type) + row.appliesNote);
+    }
     if (o.timeLimit > 0 && o.tile.count > 0)
         return fail("--time-limit cannot split into --tile bands: each would reach its own samples");
-    if (sawMaxDepth && o.type != RenderType::physical)
-        return fail("--max-depth applies to --type physical only, not " +
-                    std::string(renderTypeName(o.type)));
-    if (!sawOutput) return fail("no output file given (-o OUT.png|OUT.bmp|OUT.ppm)");
+    if (o.outputPath.empty()) return fail("no output file given (-o OUT.png|OUT.bmp|OUT.ppm)");
     if (positional.size() > 1 && !o.outputIsFolder)
         return fail("more than one scene file given ('" + positional[1] +
                     "'): use -o DIR/ to write each to DIR/NAME.png");
@@ -266,61 +399,32 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     return result;
 }
 
-// The usage text names the limit.
-static_assert(maxImageSide == 8192, "update the --size line of the usage text");
-
 std::string usageText() {
-    return "Usage: lab-render SCENE.sc -o OUT.(png|bmp|ppm) [options]\n"
-           "       lab-render SCENE.sc... -o DIR/ [options]\n"
-           "       lab-render SCENE.sc -o PART.ppm --tile K/N [options]\n"
-           "       lab-render merge PART.ppm... -o OUT.(png|bmp|ppm)\n"
-           "       lab-render --check SCENE.sc...\n"
-           "       lab-render report intersection|camera ...  (reference texts)\n"
-           "       lab-render compare A B [--tolerance T] [-o DIFF.png]\n"
-           "       lab-render grade --reference DIR --submissions DIR -o REPORT_DIR/\n"
-           "\n"
-           "Renders a scene file without a window, with the same renderers as the\n"
-           "Rendering mode of graphics-lab.\n"
-           "\n"
-           "  -o, --output FILE  image to write; the format follows the extension:\n"
-           "                     .png, .bmp (24-bit) or .ppm (binary P6), or .pfm: the\n"
-           "                     linear colours as floats, before the 8-bit encoding\n"
-           "                     (scanline: its bytes / 255). The file is\n"
-           "                     written under a temporary name and renamed when\n"
-           "                     complete, so a failed run leaves nothing behind.\n"
-           "                     With DIR/ (ending in '/'; made if missing) each scene\n"
-           "                     is written to DIR/NAME.png, below it in the folders\n"
-           "                     the scenes are in under their common folder\n"
-           "                     (students/ann/scene.sc to DIR/ann/scene.png); a scene\n"
-           "                     that fails is reported and the others still rendered.\n"
-           "  --type TYPE        scanline (OpenGL, off-screen), ray (default), path or\n"
-           "                     physical (physically based: lamps, background, glass)\n"
-           "  --size WxH         image size in pixels, default 256x256; each side from\n"
-           "                     2 to 8192 (the Rendering mode's limit too)\n"
-           "  --threads N        tracing threads, default one per core (ray and path)\n"
-           "  --samples N        samples per pixel, default 128 (path and physical)\n"
-           "  --max-depth N      physical: scattering events after the camera's hit, at\n"
-           "                     most, default 16\n"
-           "  --seed N           path and physical seed, default 1; every pixel draws\n"
-           "                     from its own stream derived from it, so the image\n"
-           "                     depends on the seed only, not on the number of\n"
-           "                     threads (also the ray tracer's jitter with --aa)\n"
-           "  --aa N             ray tracer anti-aliasing: N x N jittered rays per pixel\n"
-           "                     averaged, N from 1 (default, one central ray) to 16\n"
-           "  --time-limit S     path and physical: render in passes of 1, 2, 4, 8, 16,\n"
-           "                     32, then 16 more samples, until the next pass would\n"
-           "                     end after S seconds (the first always runs); the\n"
-           "                     samples reached\n"
-           "                     are printed. The picture is that of --samples REACHED\n"
-           "  --tile K/N         render only band K (from 0, the top one) of N bands of\n"
-           "                     rows into a .ppm part; lab-render merge puts the parts\n"
-           "                     together, byte for byte the picture of one run\n"
-           "  --check            load each scene file given and print \"FILE: ok\" or its\n"
-           "                     error, rendering nothing; exit 1 if any failed\n"
-           "  --accel grid|bvh   what the tracers find hits with: the bounding volume\n"
-           "                     hierarchy (default) or the uniform grid; the images\n"
-           "                     are the same\n"
-           "  -h, --help         show this text\n"
+    std::string text =
+        "Usage: lab-render SCENE.sc -o OUT.(png|bmp|ppm) [options]\n"
+        "       lab-render SCENE.sc... -o DIR/ [options]\n"
+        "       lab-render SCENE.sc -o PART.ppm --tile K/N [options]\n"
+        "       lab-render merge PART.ppm... -o OUT.(png|bmp|ppm)\n"
+        "       lab-render --check SCENE.sc...\n"
+        "       lab-render report intersection|camera ...  (reference texts)\n"
+        "       lab-render compare A B [--tolerance T] [-o DIFF.png]\n"
+        "       lab-render grade --reference DIR --submissions DIR -o REPORT_DIR/\n"
+        "\n"
+        "Renders a scene file without a window, with the same renderers as the\n"
+        "Rendering mode of graphics-lab.\n"
+        "\n";
+    // Names in a column of 19, the help two spaces right of it (below, when the names are longer).
+    constexpr std::size_t helpColumn = 21;
+    for (const OptionRow& row : optionTable()) {
+        std::string left = "  " + row.names + (row.valueName.empty() ? "" : " " + row.valueName);
+        left += left.size() + 2 <= helpColumn ? std::string(helpColumn - left.size(), ' ')
+                                              : "\n" + std::string(helpColumn, ' ');
+        std::string help = row.help;
+        for (std::size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1))
+            help.insert(at + 1, helpColumn, ' ');
+        text += left + help + "\n";
+    }
+    return text +
            "\n"
            "Options also take the form --option=VALUE. A progress bar is shown on\n"
            "standard error when it is a terminal; a one-line summary ends every run.\n"

@@ -6,6 +6,7 @@
 
 #include "cli/Tiles.h"
 #include "image/ImageWriter.h"
+#include "rendering/RenderDefaults.h"
 #include "rendering/RenderType.h"
 #include "rendering/TracingConstants.h"
 #include "rendering/TraceAccel.h"
@@ -15,13 +16,13 @@ struct BatchOptions {
     std::string outputPath;
     ImageFormat format = ImageFormat::png;
     RenderType type = RenderType::ray;
-    int width = 256;
-    int height = 256;
+    int width = defaultImageSide;
+    int height = defaultImageSide;
     int threads = 0;                   // 0: one per core
     int samples = defaultPathSamples;  // path tracer samples at the primary hit
-    int maxDepth = 16;                 // physical path tracer's scattering events
+    int maxDepth = defaultMaxDepth;    // physical path tracer's scattering events
     bool linearOutput = false;         // -o NAME.pfm: linear floats
-    std::uint64_t seed = 1;
+    std::uint64_t seed = defaultRenderSeed;
     // Several scenes: scenePath is the first. With -o DIR/ each scene is
     // written below DIR (see folderOutputPaths).
     std::vector<std::string> scenePaths;

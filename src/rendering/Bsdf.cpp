@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr double kInvPi = 1 / kPi;
-constexpr double kTwoPi = 2 * kPi;
-
 // Any two unit vectors completing n to a right-handed frame.
 void frameAbout(const Vector3& n, Vector3& a, Vector3& b) {
     const double sign = n.z >= 0 ? 1.0 : -1.0;

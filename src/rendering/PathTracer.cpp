@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr double kTwoPi = 2 * kPi;
 constexpr int kMaxBounces = 10;
 
 // Axes (b, u, n) about the normal: t has a zero in place of n's smallest component.

@@ -5,7 +5,7 @@
 
 #include "math/Constants.h"
 #include "rendering/Bsdf.h"
-#include "rendering/ScrambledSobol.h"
+#include "rendering/Sampling.h"
 #include "rendering/Tracing.h"
 #include "scene/Scene.h"
 #include "shapes/MeshShape.h"
@@ -13,18 +13,9 @@
 
 namespace {
 
-constexpr double kTwoPi = 2 * kPi;
-constexpr double kInvPi = 1 / kPi;
 // How far a new ray starts off the surface, along its normal.
 constexpr double kOffset = 1e-4;
 constexpr double kFar = 1e40;
-
-std::uint64_t mix(std::uint64_t z) {
-    z += 0x9E3779B97F4A7C15ULL;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
 
 double average(const Color3& c) { return (static_cast<double>(c.r) + c.g + c.b) / 3; }
 bool isBlack(const Color3& c) { return !(c.r > 0 || c.g > 0 || c.b > 0); }
@@ -69,50 +60,6 @@ double coneSize(double r, double dc) {
 }
 
 }  // namespace
-
-SampleStream SampleStream::forSample(std::uint64_t pixelSeed, int index) {
-    return SampleStream(mix(pixelSeed ^ mix(static_cast<std::uint64_t>(index) + 0x632BE59BD9B4E019ULL)));
-}
-
-PathSamples::PathSamples(std::uint64_t pixelSeed, int index_)
-    : own(SampleStream::forSample(pixelSeed, index_)),
-      random(&own),
-      seed(static_cast<std::uint32_t>(mix(pixelSeed ^ 0xD1B54A32D192ED03ULL))),
-      index(static_cast<std::uint32_t>(index_)),
-      sequence(true) {}
-
-namespace {
-// The slots that come from the scrambled points: the camera's and the first
-// bounce's. Later bounces gain little from them for what they cost.
-constexpr int kSequenceSlots = 1 + PathSamples::perBounce;
-// A slot's scramble seed: the pixel's, moved by the slot (the points hash it).
-std::uint32_t slotSeed(std::uint32_t seed, int slot) {
-    return seed + 0x9E3779B9U * static_cast<std::uint32_t>(slot + 1);
-}
-}  // namespace
-
-double PathSamples::get1D(int slot) {
-    if (!sequence || slot >= kSequenceSlots) return random->next();
-    return scrambledSobol1D(index, slotSeed(seed, slot));
-}
-
-void PathSamples::get2D(int slot, double& u, double& v) {
-    if (!sequence || slot >= kSequenceSlots) {
-        u = random->next();
-        v = random->next();
-        return;
-    }
-    scrambledSobol2D(index, slotSeed(seed, slot), u, v);
-}
-
-double SampleStream::next() {
-    state += 0x9E3779B97F4A7C15ULL;
-    std::uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    z ^= z >> 31;
-    return static_cast<double>(z >> 11) * (1.0 / 9007199254740992.0);
-}
 
 PhysicalTracer::PhysicalTracer(const TracedScene& traced_, const PhysicalSettings& settings_)
     : traced(traced_), settings(settings_) {

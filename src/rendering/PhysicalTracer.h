@@ -8,6 +8,8 @@
 #include "math/Matrix4.h"
 #include "math/Point3.h"
 #include "math/Vector3.h"
+#include "rendering/RenderDefaults.h"
+#include "rendering/Sampling.h"
 #include "scene/Color3.h"
 #include "shapes/BoundingBox.h"
 
@@ -17,56 +19,13 @@ class SurfaceSampler;
 class MeshAreaSampler;
 class MeshShape;
 
-// Independent uniform numbers in [0, 1) with 53 bits: a counter through
-// splitmix64's finaliser. One stream per sample of a pixel, so a sample's
-// value depends on the seed, the pixel and its index only.
-class SampleStream {
-public:
-    explicit SampleStream(std::uint64_t seed) : state(seed) {}
-    // The stream of sample index of the pixel whose stream seed is pixelSeed.
-    static SampleStream forSample(std::uint64_t pixelSeed, int index);
-    double next();
-
-private:
-    std::uint64_t state;
-};
-
-// The numbers one path draws, each for its own purpose (a slot: the camera's
-// jitter, or at some bounce the light's pick, the point on it, the lobe, the
-// direction). A pixel's samples draw the slots of the camera and the first
-// bounce from scrambled Sobol points over the sample index, so each slot is
-// stratified across the pixel's samples however many there are; the rest from
-// the sample's own stream. Built from a stream alone, every slot is independent.
-class PathSamples {
-public:
-    explicit PathSamples(SampleStream& stream) : own(0), random(&stream) {}
-    PathSamples(std::uint64_t pixelSeed, int index);
-    PathSamples(const PathSamples&) = delete;
-    PathSamples& operator=(const PathSamples&) = delete;
-
-    // Slots: 0 the camera's jitter (2D); then per bounce b, from 1 + 4 b.
-    enum Slot { lightPick, lightPoint, lobePick, direction, perBounce };
-    static int slot(int bounce, Slot s) { return 1 + perBounce * bounce + s; }
-    double get1D(int slot);
-    void get2D(int slot, double& u, double& v);
-    // A number of no slot, such as roulette's, from the stream.
-    double independent() { return random->next(); }
-
-private:
-    SampleStream own;
-    SampleStream* random;
-    std::uint32_t seed = 0;
-    std::uint32_t index = 0;
-    bool sequence = false;
-};
-
 // How the light reaching a surface is estimated: both ways combined with
 // multiple importance sampling, or one alone (for tests: all three converge to
 // the same picture).
 enum class LightStrategy { combined, lightsOnly, bsdfOnly };
 
 struct PhysicalSettings {
-    int maxDepth = 16;  // scattering events after the camera's hit, at most
+    int maxDepth = defaultMaxDepth;  // scattering events after the camera's hit, at most
     LightStrategy strategy = LightStrategy::combined;
     int rouletteAfter = 3;  // Russian roulette from this many scattering events on
 };

@@ -4,7 +4,7 @@
 
 #include "rendering/Bsdf.h"
 #include "rendering/PhysicalTracer.h"
-#include "rendering/Random15.h"
+#include "rendering/Sampling.h"
 #include "rendering/RenderDriver.h"
 #include "rendering/Tracing.h"
 

@@ -8,7 +8,7 @@
 #include <new>
 
 #include "rendering/PixelSampler.h"
-#include "rendering/Random15.h"
+#include "rendering/Sampling.h"
 #include "rendering/Tracing.h"
 #include "scene/Scene.h"
 
@@ -26,15 +26,6 @@ void putLinear(const Color3& c, float* out) {
 
 // Clamped to 0 .. 1, NaN to 0, as colorByte reads a component.
 float unitClamp(float c) { return c > 0 ? (c < 1 ? c : 1.0f) : 0.0f; }
-
-// splitmix64's finaliser: neighbouring inputs give unrelated outputs, so the
-// streams of neighbouring pixels do not start in step.
-std::uint64_t mix(std::uint64_t z) {
-    z += 0x9E3779B97F4A7C15ULL;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
 
 // Drivers whose workers may still run. The program's end stops and joins
 // them, so no worker reads a scene that static destruction is tearing down,
@@ -76,12 +67,6 @@ void unregisterDriver(RenderDriver* driver) {
 }
 
 }  // namespace
-
-std::uint64_t pixelStreamSeed(std::uint64_t seed, int x, int y, int width) {
-    const std::uint64_t pixel =
-        static_cast<std::uint64_t>(y) * static_cast<std::uint64_t>(width) + static_cast<std::uint64_t>(x);
-    return mix(mix(seed) ^ pixel);
-}
 
 int defaultRenderThreads() {
     const unsigned cores = std::thread::hardware_concurrency();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rendering/RenderType.h"
+#include "rendering/Sampling.h"  // pixelStreamSeed: callers seed pixels as the driver does
 #include "scene/Color3.h"
 #include "rendering/TraceAccel.h"
 #include "rendering/TracingConstants.h"
@@ -19,9 +20,6 @@
 class Scene;
 class TracedScene;
 class PrimaryRays;
-
-// The most rays per pixel side the ray tracer's anti-aliasing takes.
-constexpr int kMaxAntiAliasing = 16;
 
 // What to render: a band of rows [rowBegin, rowEnd) of a width x height image
 // (row 0 at the bottom), so a caller may split an image into bands and render
@@ -38,9 +36,9 @@ struct RenderJob {
     // those at the primary hit. The seed from which every pixel's own random
     // stream is derived (also the ray tracer's jitter with aa above 1).
     int samples = defaultPathSamples;
-    std::uint64_t seed = 1;
+    std::uint64_t seed = defaultRenderSeed;
     // Physical path tracer: scattering events after the camera's hit, at most.
-    int maxDepth = 16;
+    int maxDepth = defaultMaxDepth;
     // When set, also receives each pixel's linear colour, laid out like the
     // bytes: the ray tracer's before clamping (with aa, the mean of the clamped
     // rays), the sampled types' sample average before their encoding.
@@ -192,6 +190,3 @@ int renderRows(Scene& scene, const RenderJob& job, unsigned char* buffer,
 
 // One per core, at least 1.
 int defaultRenderThreads();
-
-// The seed of pixel (x, y)'s random stream, x and y counted in the whole image.
-std::uint64_t pixelStreamSeed(std::uint64_t seed, int x, int y, int width);

@@ -8,7 +8,7 @@
 #include "rendering/TracingConstants.h"
 #include "rendering/Bvh.h"
 #include "rendering/Grid.h"
-#include "rendering/Random15.h"
+#include "rendering/Sampling.h"
 #include "rendering/TraceAccel.h"
 #include "scene/Color3.h"
 #include "scene/SceneHit.h"

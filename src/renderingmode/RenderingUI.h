@@ -73,7 +73,7 @@ public:
 
     // The samples per pixel typed into Samples, when usable.
     static bool parseSamples(const char* text, int& samples);
-    static constexpr int maxSamples = 1 << 20;
+    static constexpr int maxSamples = maxPathSamples;
 
 private:
     // The panel's settings, read once when a render starts.

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double kTwoPi = 2 * kPi;
 constexpr double kEdge = 0.5 - 1e-7;
 
 // The cube -0.5 .. 0.5: six unit faces, piece 2a + s on axis a, s = 1 on the positive side.

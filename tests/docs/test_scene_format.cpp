@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// This file lives in tests/docs/ of the repository.
-const fs::path kRepo = fs::path(__FILE__).parent_path().parent_path().parent_path();
+// From CMake, not __FILE__: a compiler cache with a base folder makes __FILE__ relative.
+const fs::path kRepo = LAB_SOURCE_DIR;
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

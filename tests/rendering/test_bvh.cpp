@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "rendering/Bvh.h"
-#include "rendering/Random15.h"
+#include "rendering/Sampling.h"
 #include "rendering/Tracing.h"
 #include "rendering/TestScenes.h"
 

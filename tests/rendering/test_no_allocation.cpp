@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "rendering/PhysicalTracer.h"
-#include "rendering/Random15.h"
+#include "rendering/Sampling.h"
 #include "rendering/RenderDriver.h"
 #include "rendering/Tracing.h"
 #include "scene/Scene.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rendering/Random15.h"
+#include "rendering/Sampling.h"
 #include "rendering/Render.h"
 #include "rendering/RenderDriver.h"
 #include "rendering/Tracing.h"

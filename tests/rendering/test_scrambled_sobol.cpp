@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rendering/ScrambledSobol.h"
+#include "rendering/Sampling.h"
 
 namespace {
 

@@ -1,4 +1,30 @@
-#include "rendering/ScrambledSobol.h"
+#include "rendering/Sampling.h"
+
+std::uint64_t mix(std::uint64_t z) {
+    z += 0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+std::uint64_t pixelStreamSeed(std::uint64_t seed, int x, int y, int width) {
+    const std::uint64_t pixel =
+        static_cast<std::uint64_t>(y) * static_cast<std::uint64_t>(width) + static_cast<std::uint64_t>(x);
+    return mix(mix(seed) ^ pixel);
+}
+
+SampleStream SampleStream::forSample(std::uint64_t pixelSeed, int index) {
+    return SampleStream(mix(pixelSeed ^ mix(static_cast<std::uint64_t>(index) + 0x632BE59BD9B4E019ULL)));
+}
+
+double SampleStream::next() {
+    state += 0x9E3779B97F4A7C15ULL;
+    std::uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * (1.0 / 9007199254740992.0);
+}
 
 namespace {
 
@@ -67,4 +93,35 @@ void scrambledSobol2D(std::uint32_t index, std::uint32_t seed, double& u, double
     const std::uint32_t shuffled = shuffledIndex(index, h);
     u = toUnit(reverseBits(laineKarras(shuffled, h * 0x9e3779b9U + 0x7f4a7c15U)));
     v = toUnit(reverseBits(laineKarras(reversedSobolSecond(shuffled), h * 0x85ebca6bU + 0x2c1b3c6dU)));
+}
+
+PathSamples::PathSamples(std::uint64_t pixelSeed, int index_)
+    : own(SampleStream::forSample(pixelSeed, index_)),
+      random(&own),
+      seed(static_cast<std::uint32_t>(mix(pixelSeed ^ 0xD1B54A32D192ED03ULL))),
+      index(static_cast<std::uint32_t>(index_)),
+      sequence(true) {}
+
+namespace {
+// The slots that come from the scrambled points: the camera's and the first
+// bounce's. Later bounces gain little from them for what they cost.
+constexpr int kSequenceSlots = 1 + PathSamples::perBounce;
+// A slot's scramble seed: the pixel's, moved by the slot (the points hash it).
+std::uint32_t slotSeed(std::uint32_t seed, int slot) {
+    return seed + 0x9E3779B9U * static_cast<std::uint32_t>(slot + 1);
+}
+}  // namespace
+
+double PathSamples::get1D(int slot) {
+    if (!sequence || slot >= kSequenceSlots) return random->next();
+    return scrambledSobol1D(index, slotSeed(seed, slot));
+}
+
+void PathSamples::get2D(int slot, double& u, double& v) {
+    if (!sequence || slot >= kSequenceSlots) {
+        u = random->next();
+        v = random->next();
+        return;
+    }
+    scrambledSobol2D(index, slotSeed(seed, slot), u, v);
 }
