@@ -19,6 +19,7 @@
 #include "rendering/Render.h"
 #include "rendering/RenderType.h"
 #include "rendering/RenderDriver.h"
+#include "scene/GltfReader.h"
 #include "scene/Scene.h"
 #include "gldraw/ScanlineRenderer.h"
 
@@ -52,6 +53,13 @@ std::string bandRenderDescription(const BatchOptions& o) {
 int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, bool showProgress) {
     Scene scene;
     std::string reason;
+    if (!o.camera.empty()) {
+        if (!hasGltfFileEnding(o.scenePath)) {
+            err << o.scenePath << ": --camera applies to glTF scenes (.gltf, .glb) only\n";
+            return 1;
+        }
+        scene.setGltfCameraName(o.camera);
+    }
     if (!loadSceneFile(scene, o.scenePath, reason)) {
         err << reason << "\n";
         return 1;
