@@ -12,7 +12,7 @@ trouble, student K having kind K mod 10:
 
 Everything is drawn here from plain arithmetic; nothing is downloaded.
 
-  tools/make_class.py OUT_DIR [--students N] [--pictures P] [--size WxH]
+  tools/generate/make_class.py OUT_DIR [--students N] [--pictures P] [--size WxH]
                       [--lab-render build/lab-render]
 """
 import argparse
