@@ -138,7 +138,8 @@ inline void gltfInput(const std::uint8_t* data, std::size_t size) {
         return;
     }
     for (const GltfInstance& instance : content.instances)
-        if (instance.primitive < 0 || static_cast<std::size_t>(instance.primitive) >= content.primitives.size())
+        if (instance.primitive < 0 ||
+            static_cast<std::size_t>(instance.primitive) >= content.primitives.size())
             std::abort();
     Scene scene;
     Subgraph graph;

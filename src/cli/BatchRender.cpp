@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -63,6 +64,17 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
     if (!loadSceneFile(scene, o.scenePath, reason)) {
         err << reason << "\n";
         return 1;
+    }
+    if (!o.camera.empty()) {
+        const std::vector<std::string>& names = scene.getGltfCameraNames();
+        if (std::find(names.begin(), names.end(), o.camera) == names.end()) {
+            err << o.scenePath << ": no camera named \"" << o.camera << "\"";
+            if (names.empty()) err << "; the file has no cameras";
+            for (std::size_t i = 0; i < names.size(); ++i)
+                err << (i ? ", \"" : "; its cameras: \"") << names[i] << "\"";
+            err << "\n";
+            return 1;
+        }
     }
     if (o.type == RenderType::path) {
         const std::string warning = darkPathTraceWarning(scene);

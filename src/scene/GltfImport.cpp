@@ -7,6 +7,7 @@
 #include "math/Constants.h"
 #include "scene/Scene.h"
 #include "scene/SceneGraph.h"
+#include "scene/SceneParser.h"
 #include "shapes/MeshShape.h"
 
 namespace {
@@ -15,6 +16,9 @@ namespace {
 // flatten a glTF light's inverse square within one unit. With q = 10^4 (and the
 // colour scaled to match) the square law holds beyond a hundredth of a unit.
 constexpr double kSquareLawScale = 1e4;
+
+// glTF has no ambient light; the lab's tracers add an object's ambient colour as it is.
+constexpr double kAmbientShare = 0.05;
 
 Color3 scaled(const Color3& c, double s) {
     return Color3(static_cast<float>(c.r * s), static_cast<float>(c.g * s), static_cast<float>(c.b * s));
@@ -96,7 +100,8 @@ SceneObject GltfSceneBuilder::objectMaterial(const GltfMaterial* m) {
     SceneObject object;
     const auto metal = static_cast<float>(m->metallic);
     object.diffuse = scaled(m->baseColor, 1.0 - metal);
-    object.ambient = object.diffuse;
+    // The ray tracer adds the ambient colour as it is: a glimmer keeps shadows from black.
+    object.ambient = scaled(object.diffuse, kAmbientShare);
     for (int i = 0; i < 3; ++i) object.specular[i] = 0.04f + (m->baseColor[i] - 0.04f) * metal;
     const double a = std::max(1e-2, m->roughness * m->roughness);
     object.shine = std::clamp(2.0 / (a * a) - 2.0, 1.0, 128.0);
@@ -154,18 +159,16 @@ bool GltfSceneBuilder::load(Scene& scene, const std::string& path, const std::st
     std::string reason;
     if (!readGltfFile(path, content, reason)) {
         scene.errorMessage = "Error loading glTF file: \"" + path + "\"";
-        scene.errorDetail = path + ": " + reason;
+        scene.errorDetail = fileRefusal("glTF", path, reason);
         return false;
     }
-    const GltfCamera* chosen = nullptr;
-    for (const GltfCamera& camera : content.cameras)
-        if (cameraName.empty() || camera.name == cameraName) {
+    // The named camera, else the first; the caller tells a name that matched none
+    // (getGltfCameraNames lists them).
+    const GltfCamera* chosen = content.cameras.empty() ? nullptr : &content.cameras.front();
+    for (const GltfCamera& camera : content.cameras) {
+        scene.gltfCameraNames.push_back(camera.name);
+        if (camera.name == cameraName && chosen == &content.cameras.front() && !cameraName.empty())
             chosen = &camera;
-            break;
-        }
-    if (!cameraName.empty() && !chosen) {
-        scene.errorMessage = "No camera named \"" + cameraName + "\" in \"" + path + "\"";
-        return false;
     }
     for (const GltfLight& light : content.lights) scene.lights.push_back(lampOf(light));
     auto root = std::make_unique<Subgraph>();

@@ -11,7 +11,8 @@ struct SceneObject;
 
 // Turns what a glTF file holds into the lab's scene. Every renderer draws the
 // objects through the lab's own material, mapped from metallic-roughness:
-//   diffuse = ambient = base colour x (1 - metallic), the base colour picture as texture;
+//   diffuse = base colour x (1 - metallic), the base colour picture as texture;
+//   ambient = 0.05 x diffuse (glTF has no ambient light; the tracers add it as it is);
 //   specular = 0.04 mixed towards the base colour by metallic;
 //   shine = 2 / a^2 - 2 (a = roughness^2), kept within 1 .. 128;
 //   reflect = base colour x metallic x (1 - roughness)^2 (polished metal mirrors);

@@ -131,6 +131,12 @@ bool decodePicture(tinygltf::Image* image, const int index, std::string* err, st
 
 bool finite(double x) { return std::isfinite(x); }
 
+// Puts what the reason is about in front of it; false, for returning.
+bool prefixed(const std::string& what, std::string& reason) {
+    reason.insert(0, what + ": ");
+    return false;
+}
+
 // A primitive without normals is drawn flat: each triangle gets corners of its own
 // carrying its face normal.
 void flatShade(MeshData& mesh) {
@@ -385,25 +391,23 @@ private:
                 out.material = p.material;
                 std::vector<double> values;
                 if (!readAccessor(position->second, 3, values, limits_.maxVertices - vertices, error))
-                    return error = name + ": " + error, false;
+                    return prefixed(name, error);
                 const std::size_t count = values.size() / 3;
                 vertices += count;
                 out.mesh.positions.assign(values.begin(), values.end());
                 const auto normal = p.attributes.find("NORMAL");
                 if (normal != p.attributes.end()) {
-                    if (!readAccessor(normal->second, 3, values, count, error))
-                        return error = name + ": " + error, false;
+                    if (!readAccessor(normal->second, 3, values, count, error)) return prefixed(name, error);
                     if (values.size() == count * 3) out.mesh.normals.assign(values.begin(), values.end());
                 }
                 const auto uv = p.attributes.find("TEXCOORD_0");
                 if (uv != p.attributes.end()) {
-                    if (!readAccessor(uv->second, 2, values, count, error))
-                        return error = name + ": " + error, false;
+                    if (!readAccessor(uv->second, 2, values, count, error)) return prefixed(name, error);
                     if (values.size() == count * 2) out.mesh.uvs.assign(values.begin(), values.end());
                 }
                 if (p.indices >= 0) {
                     if (!readAccessor(p.indices, 1, values, 3 * (limits_.maxTriangles - triangles), error))
-                        return error = name + ": " + error, false;
+                        return prefixed(name, error);
                     const int type = model_.accessors[p.indices].componentType;
                     if (type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
                         type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
@@ -432,7 +436,7 @@ private:
                 }
                 triangles += out.mesh.triangleCount();
                 std::string why;
-                if (!finishMesh(out.mesh, why)) return error = name + ": " + why, false;
+                if (!finishMesh(out.mesh, why)) return prefixed(name, error = why);
                 if (out.mesh.triangleCount() == 0) {
                     out_.notes.push_back(name + ": no triangle covers any area, skipped");
                     continue;

@@ -34,6 +34,7 @@ void Scene::reset() {
     meshByFile.clear();
     meshes.clear();
     gltfNotes.clear();
+    gltfCameraNames.clear();
     loaded = false;
 }
 

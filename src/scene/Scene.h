@@ -46,6 +46,8 @@ public:
     void setGltfCameraName(const std::string& name) { gltfCameraName = name; }
     // What the last glTF load read only approximately, one sentence each.
     const std::vector<std::string>& getGltfNotes() const { return gltfNotes; }
+    // The cameras of the glTF file last loaded as the scene, in the file's order.
+    const std::vector<std::string>& getGltfCameraNames() const { return gltfCameraNames; }
     // Back to an empty, unloaded scene. Keeps the error message, the shared
     // shapes, the cow and the render fields.
     void reset();
@@ -97,4 +99,5 @@ private:
     std::unordered_map<std::string, const MeshShape*> meshByFile;
     std::string gltfCameraName;
     std::vector<std::string> gltfNotes;
+    std::vector<std::string> gltfCameraNames;
 };

@@ -52,14 +52,15 @@ std::string missingTextureReason(const std::string& file, std::string refusal) {
 }
 
 // The reader's reason as a sentence of its own, below the message that names the file.
-std::string meshRefusal(const std::string& file, const std::string& reason) {
-    if (fileIsMissing(file)) return missingFileText("mesh", file);
+}  // namespace
+
+std::string fileRefusal(const std::string& kind, const std::string& file, const std::string& reason) {
+    if (fileIsMissing(file)) return missingFileText(kind, file);
     // The reason may quote the file's own words: escaped as a quoted name is, without the quotes.
     const std::string shown = quoted(reason);
-    return "The mesh file " + quoted(file) + " cannot be used: " + shown.substr(1, shown.size() - 2) + ".";
+    return "The " + kind + " file " + quoted(file) + " cannot be used: " + shown.substr(1, shown.size() - 2) +
+           ".";
 }
-
-}  // namespace
 
 bool Scene::load(const std::string& fileName) {
     reset();
@@ -400,7 +401,7 @@ const Shape* SceneParser::meshShape(const std::string& file) {
     std::string reason;
     if (!readMeshFile(file, data, reason)) {
         fail("Error loading mesh: " + quoted(file));
-        scene_.errorDetail = meshRefusal(file, reason);
+        scene_.errorDetail = fileRefusal("mesh", file, reason);
         return nullptr;
     }
     scene_.meshes.push_back(std::make_unique<MeshShape>(std::move(data)));
@@ -437,12 +438,12 @@ Subgraph* SceneParser::gltfSubgraph() {
     std::string reason;
     if (!readGltfFile(file, content, reason)) {
         fail("Error loading glTF file: " + quoted(file), fileLine, fileColumn);
-        scene_.errorDetail = file + ": " + reason;
+        scene_.errorDetail = fileRefusal("glTF", file, reason);
         return nullptr;
     }
     auto graph = std::make_unique<Subgraph>();
     const std::size_t objects = GltfSceneBuilder::addObjects(scene_, content, *graph);
-    for (std::string& note : content.notes) scene_.gltfNotes.push_back(file + ": " + note);
+    for (std::string& note : content.notes) scene_.gltfNotes.push_back(note.insert(0, file + ": "));
     Subgraph* placed = scene_.subgraphs->insert(name, std::move(graph));
     objectCounts_[placed] = static_cast<double>(objects);
     return placed;

@@ -56,3 +56,7 @@ private:
     std::size_t transBlocksRead_ = 0;
     std::unordered_map<const Subgraph*, double> objectCounts_;
 };
+
+// The sentence under a load error for a file the scene names ("mesh", "glTF"): that
+// it is missing (and where it was looked for), or the reader's reason.
+std::string fileRefusal(const std::string& kind, const std::string& file, const std::string& reason);

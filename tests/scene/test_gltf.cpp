@@ -119,9 +119,11 @@ TEST_F(GltfTest, CamerasFirstNamedOrFramedAndLightsRadiometric) {
     ASSERT_TRUE(scene.load(path));
     EXPECT_NEAR(scene.getCamera().getViewAngle(), 0.25, 1e-9);
     expectNear(scene.getCamera().getEye(), Point3(0, 1, 5));
+    // A name no camera has falls back to the first; the names tell the caller.
     scene.setGltfCameraName("missing");
-    EXPECT_FALSE(scene.load(path));
-    EXPECT_NE(scene.getErrorMessage().find("missing"), std::string::npos);
+    ASSERT_TRUE(scene.load(path));
+    EXPECT_NEAR(scene.getCamera().getViewAngle(), 1.0, 1e-9);
+    EXPECT_EQ(scene.getGltfCameraNames(), (std::vector<std::string>{"wide", "tele"}));
     scene.setGltfCameraName("");
 
     ASSERT_TRUE(scene.load(path));
