@@ -10,6 +10,7 @@
 #include "rendering/RenderType.h"
 #include "rendering/TracingConstants.h"
 #include "rendering/TraceAccel.h"
+#include "rendering/ViewTransform.h"
 
 struct BatchOptions {
     std::string scenePath;
@@ -32,6 +33,7 @@ struct BatchOptions {
     int aa = 1;                          // ray tracer: aa x aa rays per pixel
     double timeLimit = 0;                // path tracer: seconds for passes; 0: all samples
     std::string camera;                  // glTF scenes: the camera of this name; empty: the first
+    Exposure exposure;                   // physical: stops and view transform of the bytes
 };
 
 struct ParseResult {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "math/Constants.h"
+#include "paths/DataPaths.h"
 #include "shapes/MeshReader.h"
 #include "scene/GltfImport.h"
 #include "scene/Scene.h"
@@ -362,6 +363,8 @@ std::unique_ptr<SceneObject> SceneParser::parseObject(const std::string& type) {
             object->shine = reader_.nextNumber();
         } else if (token == "ior") {
             object->ior = reader_.nextNumber();
+        } else if (token == "roughness") {
+            object->roughness = reader_.nextNumber();
         } else if (token == "texture") {
             reader_.next();
             const std::string file = reader_.token();
@@ -373,11 +376,12 @@ std::unique_ptr<SceneObject> SceneParser::parseObject(const std::string& type) {
             }
             object->textureRepeatU = reader_.nextNumber();
             object->textureRepeatV = reader_.nextNumber();
+            const std::string path = readableDataPath(file);
             std::string refusal;
-            auto image = std::make_unique<RgbImage>(readImageFile(file, &refusal));
+            auto image = std::make_unique<RgbImage>(readImageFile(path, &refusal));
             if (image->empty()) {
                 fail("Error loading texture: " + quoted(file), fileLine, fileColumn);
-                scene_.errorDetail = missingTextureReason(file, refusal);
+                scene_.errorDetail = missingTextureReason(path, refusal);
                 return nullptr;
             }
             object->texture = image.get();
@@ -397,11 +401,13 @@ const Shape* SceneParser::meshShape(const std::string& file) {
         fail("Invalid mesh extension: " + quoted(extension));
         return nullptr;
     }
+    // "../data/..." names the sample data, which an installed program keeps elsewhere.
+    const std::string path = readableDataPath(file);
     MeshData data;
     std::string reason;
-    if (!readMeshFile(file, data, reason)) {
+    if (!readMeshFile(path, data, reason)) {
         fail("Error loading mesh: " + quoted(file));
-        scene_.errorDetail = fileRefusal("mesh", file, reason);
+        scene_.errorDetail = fileRefusal("mesh", path, reason);
         return nullptr;
     }
     scene_.meshes.push_back(std::make_unique<MeshShape>(std::move(data)));
@@ -436,9 +442,10 @@ Subgraph* SceneParser::gltfSubgraph() {
     if (Subgraph* known = scene_.subgraphs->find(name)) return known;
     GltfContent content;
     std::string reason;
-    if (!readGltfFile(file, content, reason)) {
+    const std::string path = readableDataPath(file);
+    if (!readGltfFile(path, content, reason)) {
         fail("Error loading glTF file: " + quoted(file), fileLine, fileColumn);
-        scene_.errorDetail = fileRefusal("glTF", file, reason);
+        scene_.errorDetail = fileRefusal("glTF", path, reason);
         return nullptr;
     }
     auto graph = std::make_unique<Subgraph>();
