@@ -106,6 +106,9 @@ SceneObject GltfSceneBuilder::objectMaterial(const GltfMaterial* m) {
     const double a = std::max(1e-2, m->roughness * m->roughness);
     object.shine = std::clamp(2.0 / (a * a) - 2.0, 1.0, 128.0);
     object.reflect = scaled(m->baseColor, metal * (1 - m->roughness) * (1 - m->roughness));
+    // The physical tracer widens the mirror by the same roughness (alpha = roughness^2 in both);
+    // a blended surface keeps a sharp see-through lobe.
+    if (metal > 0 && m->alphaMode != GltfMaterial::Alpha::Blend) object.roughness = m->roughness;
     object.emit = m->emissive;
     if (m->alphaMode == GltfMaterial::Alpha::Blend) {
         const auto t = static_cast<float>(std::clamp(1.0 - m->baseAlpha, 0.0, 1.0));

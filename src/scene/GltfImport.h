@@ -15,7 +15,8 @@ struct SceneObject;
 //   ambient = 0.05 x diffuse (glTF has no ambient light; the tracers add it as it is);
 //   specular = 0.04 mixed towards the base colour by metallic;
 //   shine = 2 / a^2 - 2 (a = roughness^2), kept within 1 .. 128;
-//   reflect = base colour x metallic x (1 - roughness)^2 (polished metal mirrors);
+//   reflect = base colour x metallic x (1 - roughness)^2 (polished metal mirrors), and for
+//   metals the roughness (the physical tracer's microfacet width);
 //   emit = emissive factor x strength; blend: transparent = 1 - alpha (index 1);
 //   mask: a placement whose factor alpha is under the cut-off is left out.
 // Lights are radiometric (1 cd = 1 W/sr, 1 lux = 1 W/m^2): the lab's lamp colour C gives
