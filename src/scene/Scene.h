@@ -74,6 +74,12 @@ public:
     const Shape* sharedShape(const ShapeKind& kind);
     // Mesh files read since the last reset: one shape per file, however many objects place it.
     std::size_t meshCount() const { return meshes.size(); }
+    // The file a texture image or a mesh shape was read from, as the scene names it; empty for
+    // anything the scene did not read from a file.
+    std::string fileOf(const RgbImage* texture) const { return sourceFile(texture); }
+    std::string fileOf(const Shape* mesh) const { return sourceFile(mesh); }
+    // The catalogue entry whose shared instance this shape is; null for a mesh.
+    const ShapeKind* kindOf(const Shape* shape) const;
     void setImageSize(int width, int height) { camera.setWidthHeight(width, height); }
 
     Subgraph* findSubgraph(const std::string& name) const;
@@ -81,6 +87,8 @@ public:
 private:
     friend class SceneParser;
     friend class GltfSceneBuilder;
+
+    std::string sourceFile(const void* item) const;
 
     bool loaded = false;
     std::string errorMessage;
@@ -100,4 +108,6 @@ private:
     std::string gltfCameraName;
     std::vector<std::string> gltfNotes;
     std::vector<std::string> gltfCameraNames;
+    // The file each texture image and mesh shape came from, by its address.
+    std::unordered_map<const void*, std::string> sourceFiles;
 };
