@@ -34,6 +34,8 @@ void Scene::reset() {
     meshByFile.clear();
     sourceFiles.clear();
     meshes.clear();
+    gltfNotes.clear();
+    gltfCameraNames.clear();
     loaded = false;
 }
 
