@@ -21,6 +21,10 @@ const RenderSession::Result* RenderSession::resultFor(int choice) const {
     return const_cast<RenderSession*>(this)->resultFor(choice);
 }
 
+void RenderSession::clearResults() {
+    for (Result& result : results) result = Result();
+}
+
 bool RenderSession::start(const Scene& scene, const Request& request, std::string& refusal) {
     refusal.clear();
     if (rendering) {
@@ -52,10 +56,9 @@ bool RenderSession::start(const Scene& scene, const Request& request, std::strin
     result->height = request.height;
     result->samples = 0;
     renderingType = request.choice;
-    if (sampled) {
-        lastSeed = nextSeed++;
-        lastSamples = request.samples;
-    }
+    lastRequest = request;
+    if (sampled) lastSamples = request.samples;
+    if (seeded()) lastSeed = nextSeed++;
     // Lamps light the other pictures, so a black path trace would look like a fault.
     warning = type == RenderType::path ? darkPathTraceWarning(scene) : "";
     cut = false;
@@ -72,6 +75,7 @@ bool RenderSession::start(const Scene& scene, const Request& request, std::strin
     if (sampled) job.samples = request.samples;
     job.progressive = sampled;
     job.aa = request.aa;
+    job.maxDepth = request.maxDepth;
     if (!driver.start(scene, job, traceRows.data())) {
         // Only a job the checks above let through reaches here; memory for the passes may run out.
         result->image.clear();
@@ -143,17 +147,41 @@ std::string RenderSession::samplesText() const {
     return std::to_string(shownSamples()) + " of " + std::to_string(lastSamples) + " samples";
 }
 
-std::string RenderSession::seedNote() const {
+bool RenderSession::seeded() const {
     const RenderType type = typeAt(renderingType);
-    if (!samplesPaths(type)) return "";
-    const std::string seed = std::to_string(lastSeed);
-    const std::string samples = std::to_string(lastSamples);
-    if (type == RenderType::physical)
-        return "\nPhysical path trace seed " + seed + " (lab-render --type physical --seed " + seed +
-               " --samples " + samples + ")";
-    const std::string note =
-        "\nPath trace seed " + seed + " (lab-render --seed " + seed + " --samples " + samples + ")";
-    return warning.empty() ? note : note + "\n" + warning;
+    return samplesPaths(type) || (type == RenderType::ray && lastRequest.aa > 1);
+}
+
+std::string RenderSession::reproduceCommand() const {
+    // A render stopped before its first pass holds no picture to make again.
+    if (renderingType < 0 || !seeded() ||
+        (cutShort() && samplesPaths(typeAt(renderingType)) && shownSamples() == 0))
+        return "";
+    static const char* const names[renderTypeCount] = {"scanline", "ray", "path", "physical"};
+    const RenderType type = typeAt(renderingType);
+    // Quoted for a POSIX shell: a name with spaces or quotes pastes as one word.
+    std::string scene = "'";
+    for (char c : lastRequest.sceneFile) scene += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    scene += "'";
+    std::string command = "lab-render " + scene + " --type " + names[renderingType] + " --size " +
+                          std::to_string(lastRequest.width) + "x" + std::to_string(lastRequest.height);
+    if (type == RenderType::ray) command += " --aa " + std::to_string(lastRequest.aa);
+    command += " --seed " + std::to_string(lastSeed);
+    if (samplesPaths(type)) {
+        // The picture shown: the samples it holds once a pass has come in, else those asked for.
+        const int samples = shownSamples() > 0 ? shownSamples() : lastSamples;
+        command += " --samples " + std::to_string(samples);
+    }
+    if (type == RenderType::physical) command += " --max-depth " + std::to_string(lastRequest.maxDepth);
+    return command + " -o render.png";
+}
+
+std::string RenderSession::seedNote() const {
+    std::string note = warning.empty() ? "" : "\n" + warning;
+    const std::string command = reproduceCommand();
+    if (command.empty()) return note;
+    return note + "\n" + renderTypeLabels[renderingType] + " seed " + std::to_string(lastSeed) + ": " +
+           command;
 }
 
 std::string RenderSession::statusText() const {

@@ -25,8 +25,13 @@ public:
     RenderingPanel& operator=(const RenderingPanel&) = delete;
 
     UIInterface* mode() { return &ui; }
+    // Shows the controls of the chosen Render Type only (Exposure and View: physical).
+    void showTypeControls();
+    // Load scene and Reload are off while a render runs, their tooltips saying why.
+    void lockLoading(bool locked);
 
     Fl_Double_Window* window = nullptr;
+    Fl_Button* load = nullptr;
     StatusOutput* status = nullptr;
     Fl_Choice* renderType = nullptr;
     Fl_Value_Input* width = nullptr;
@@ -41,6 +46,8 @@ public:
     RenderingUI ui;
     std::string sceneFileName = "../data/scenes/quillon.sc";
     std::string imageFileName = "../data/render.png";
+    bool reloadWasActive = false;
+    const char* reloadTip = nullptr;
     // Load scene, Reload, Auto reload; no load while a render runs.
     SceneFileControls files{ui.scene, sceneFileName, [this](const std::string& name) { ui.loadScene(name); },
                             [this] { return ui.loadRefused(); }};

@@ -84,4 +84,6 @@ private:
     // A load refused during a render says so until the render ends: the next
     // pass's samples would otherwise replace the reason within seconds.
     bool statusHeld = false;
+    // Said on the canvas over the picture, such as why a live preview stopped.
+    std::string canvasNote;
 };

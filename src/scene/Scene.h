@@ -40,6 +40,9 @@ public:
     // Resets, then parses the file. False with getErrorMessage() telling why
     // when the file has an error or declares no subgraph "root".
     bool load(const std::string& fileName);
+    // Exchanges everything the two scenes hold, so a file can be read into a
+    // scene of its own and take another's place only once it has loaded.
+    void swap(Scene& other) noexcept;
     // Back to an empty, unloaded scene. Keeps the error message, the shared
     // shapes, the cow and the render fields.
     void reset();
