@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "math/Constants.h"
+#include "paths/DataPaths.h"
 #include "shapes/MeshReader.h"
 #include "scene/Scene.h"
 #include "text/TerminalText.h"
@@ -349,6 +350,8 @@ std::unique_ptr<SceneObject> SceneParser::parseObject() {
             object->shine = reader_.nextNumber();
         } else if (token == "ior") {
             object->ior = reader_.nextNumber();
+        } else if (token == "roughness") {
+            object->roughness = reader_.nextNumber();
         } else if (token == "texture") {
             reader_.next();
             const std::string file = reader_.token();
@@ -360,11 +363,12 @@ std::unique_ptr<SceneObject> SceneParser::parseObject() {
             }
             object->textureRepeatU = reader_.nextNumber();
             object->textureRepeatV = reader_.nextNumber();
+            const std::string path = readableDataPath(file);
             std::string refusal;
-            auto image = std::make_unique<RgbImage>(readImageFile(file, &refusal));
+            auto image = std::make_unique<RgbImage>(readImageFile(path, &refusal));
             if (image->empty()) {
                 fail("Error loading texture: " + quoted(file), fileLine, fileColumn);
-                scene_.errorDetail = missingTextureReason(file, refusal);
+                scene_.errorDetail = missingTextureReason(path, refusal);
                 return nullptr;
             }
             object->texture = image.get();
@@ -384,11 +388,13 @@ const Shape* SceneParser::meshShape(const std::string& file) {
         fail("Invalid mesh extension: " + quoted(extension));
         return nullptr;
     }
+    // "../data/..." names the sample data, which an installed program keeps elsewhere.
+    const std::string path = readableDataPath(file);
     MeshData data;
     std::string reason;
-    if (!readMeshFile(file, data, reason)) {
+    if (!readMeshFile(path, data, reason)) {
         fail("Error loading mesh: " + quoted(file));
-        scene_.errorDetail = meshRefusal(file, reason);
+        scene_.errorDetail = meshRefusal(path, reason);
         return nullptr;
     }
     scene_.meshes.push_back(std::make_unique<MeshShape>(std::move(data)));
