@@ -7,6 +7,7 @@
 
 #include "rendering/RenderDriver.h"
 #include "rendering/RenderType.h"
+#include "rendering/ViewTransform.h"
 
 class Scene;
 
@@ -27,6 +28,8 @@ public:
         // Sampled types: the samples per pixel the image holds, read from the
         // driver as each pass ends, so a stopped render's picture says what it reached.
         int samples = 0;
+        // The physical type: the linear colours the image's bytes are exposed from.
+        std::vector<float> linear;
     };
     // A render as the window asks for it.
     struct Request {
@@ -82,6 +85,11 @@ public:
     Result* resultFor(int choice);
     const Result* resultFor(int choice) const;
 
+    // The physical picture's exposure and view: its bytes are made again
+    // from its linear colours at once, and so is every pass after.
+    void setExposure(const Exposure& e);
+    const Exposure& exposure() const { return exposureNow; }
+
     // Forgets every result, as for another scene.
     void clearResults();
 
@@ -100,6 +108,7 @@ private:
     std::string seedNote() const;
     bool seeded() const;
     std::string samplesText() const;
+    void expose(Result& result, size_t firstRow, size_t rows) const;
 
     bool rendering = false;
     bool cut = false;
@@ -111,6 +120,8 @@ private:
     // The tracers write here; finished rows are copied to the shown image.
     std::vector<unsigned char> traceRows;
     std::vector<unsigned char> rowCopied;
+    std::vector<float> traceLinear;  // the physical type's linear colours, likewise
+    Exposure exposureNow;
     // Last, so it stops and joins its workers before the buffers go.
     RenderDriver driver;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "rendering/ViewTransform.h"
 #include "ui/Dialogs.h"
 #include "ui/Redraw.h"
 
@@ -43,6 +44,24 @@ void renderTypeCallback(Fl_Widget* widget, void*) {
 // The canvas shows an image only while Width and Height match its size, so a
 // new size shows or hides it at once.
 void sizeCallback(Fl_Widget*, void*) { requestRedraw(); }
+
+// Exposure and View change the physical picture shown, from its linear colours.
+void exposureCallback(Fl_Widget* widget, void*) {
+    RenderingPanel* panel = panelOf(widget);
+    const double stops = panel->exposure->value();
+    if (!(stops >= -kMaxExposureStops && stops <= kMaxExposureStops)) return;
+    Exposure chosen;
+    chosen.stops = stops;
+    chosen.view = panel->view->value() == 1 ? ViewTransform::filmic : ViewTransform::standard;
+    panel->ui.exposureChanged(chosen);
+    requestRedraw();
+}
+
+Fl_Menu_Item viewItems[] = {
+    {"Standard", 0, nullptr, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Filmic", 0, nullptr, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
+};
 
 Fl_Menu_Item antiAliasingItems[] = {
     {"1", 0, nullptr, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
@@ -106,6 +125,24 @@ RenderingPanel::RenderingPanel() {
         "Render again after every reload: with Auto reload, each save of the scene file is rendered. "
         "A file saved with an error keeps the last good scene loaded and its picture shown");
 
+    exposure = new Fl_Value_Input(235, 320, 45, 25, "Exposure");
+    exposure->range(-kMaxExposureStops, kMaxExposureStops);
+    exposure->step(0.5);
+    exposure->value(0);
+    exposure->callback(exposureCallback);
+    exposure->when(FL_WHEN_CHANGED);
+    exposure->tooltip(
+        "Physical path trace: exposure in stops; each stop doubles the light. The picture shown changes at "
+        "once, without rendering again (lab-render --exposure)");
+
+    view = new Fl_Choice(320, 320, 95, 25, "View");
+    view->down_box(FL_BORDER_BOX);
+    view->menu(viewItems);
+    view->callback(exposureCallback);
+    view->tooltip(
+        "Physical path trace: Standard clips bright light at white; Filmic rolls highlights off "
+        "(lab-render --view)");
+
     progress = new Fl_Progress(5, 350, 410, 30, "Progress");
     progress->selection_color(static_cast<Fl_Color>(60));
     progress->tooltip("How much of the image is done: of the samples, for a path trace");
@@ -133,7 +170,15 @@ RenderingPanel::RenderingPanel() {
 
 RenderingPanel::~RenderingPanel() { delete window; }
 
-void RenderingPanel::showTypeControls() {}
+void RenderingPanel::showTypeControls() {
+    const bool physical = renderType->value() == static_cast<int>(RenderType::physical);
+    for (Fl_Widget* control : {static_cast<Fl_Widget*>(exposure), static_cast<Fl_Widget*>(view)}) {
+        if (physical)
+            control->show();
+        else
+            control->hide();
+    }
+}
 
 void RenderingPanel::lockLoading(bool locked) {
     // Loading would replace the scene the workers read: Load scene and Reload wait for the end.

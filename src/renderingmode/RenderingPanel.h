@@ -44,6 +44,8 @@ public:
     Fl_Input* samples = nullptr;
     Fl_Choice* antiAliasing = nullptr;
     Fl_Check_Button* renderOnReload = nullptr;
+    Fl_Value_Input* exposure = nullptr;  // physical: stops
+    Fl_Choice* view = nullptr;           // physical: standard or filmic
     RenderingUI ui;
     std::string sceneFileName = readableDataPath("../data/scenes/quillon.sc");
     std::string imageFileName = writableDataPath("../data/render.png");

@@ -12,6 +12,7 @@
 
 #include "scenemodes/SceneFileControls.h"
 #include "ui/Redraw.h"
+#include "ui/ToolkitFont.h"
 #include "image/ImageWriter.h"
 #include "rendering/Render.h"
 #include "rendering/RenderType.h"
@@ -105,8 +106,7 @@ void RenderingUI::draw() {
         // At the top left, where a picture drawn from the bottom left reaches last.
         gl_font(FL_HELVETICA, 14);
         glColor3f(0, 0, 0);
-        glRasterPos2i(8, canvasHeight - 20);
-        gl_draw(note.c_str());
+        drawGlText(toolkitFont(), note.c_str(), 8, canvasHeight - 20);
     }
     glPopAttrib();
 }
@@ -264,6 +264,13 @@ void RenderingUI::renderTimer(void* data) {
         Fl::repeat_timeout(0.05, renderTimer, data);
     }
     requestRedraw();
+}
+
+void RenderingUI::exposureChanged(const Exposure& exposure) {
+    // The Status follows when it shows the session's text, not a load's.
+    const bool ownText = session.statusText() == panel->status->value();
+    session.setExposure(exposure);
+    if (ownText && !statusHeld) panel->status->value(session.statusText().c_str());
 }
 
 std::string RenderingUI::saveRefusal() const {

@@ -31,6 +31,9 @@ public:
     void stopRendering();
     static void renderTimer(void* data);
 
+    // Exposure or View changed: the physical picture and its command follow.
+    void exposureChanged(const Exposure& exposure);
+
     // Why the selected type's image cannot be saved now, or empty when it can.
     std::string saveRefusal() const;
     // Writes the selected type's image at its own size, the format chosen by

@@ -101,12 +101,24 @@ TEST_F(ParallelTracing, ModeHintsArePastedIntoTheBinaryForTheSamePicture) {
         int choice;
         std::uint64_t seed;
         const char* type;
-    } renders[] = {{2, 1, "path"}, {1, 2, "ray"}, {3, 3, "physical"}, {2, 4, "path"}};
+        bool exposed;
+    } renders[] = {{2, 1, "path", false},
+                   {1, 2, "ray", false},
+                   {3, 3, "physical", false},
+                   {3, 3, "physical", true},
+                   {2, 4, "path", false}};
     for (const auto& r : renders) {
         SCOPED_TRACE(r.type);
         panel.renderType->value(r.choice);
-        panel.start->value(1);
-        panel.ui.startRendering();
+        if (r.exposed) {
+            // The picture shown, exposed again from its linear colours, and its command follow.
+            panel.exposure->value(1.5);
+            panel.view->value(1);
+            panel.view->do_callback();
+        } else {
+            panel.start->value(1);
+            panel.ui.startRendering();
+        }
         for (int i = 0; i < 2400 && panel.ui.isRendering; ++i) Fl::wait(0.05);
         ASSERT_FALSE(panel.ui.isRendering);
         const std::string status = panel.status->value();
@@ -116,10 +128,12 @@ TEST_F(ParallelTracing, ModeHintsArePastedIntoTheBinaryForTheSamePicture) {
         std::string command = status.substr(at + seedAt.size() - 11);
         command = command.substr(0, command.find('\n'));
         EXPECT_NE(command.find(std::string(" --type ") + r.type + " "), std::string::npos) << command;
+        EXPECT_EQ(command.find(" --exposure 1.5 --view filmic") != std::string::npos, r.exposed) << command;
         const std::string tail = " -o render.png";
         ASSERT_EQ(command.substr(command.size() - tail.size()), tail) << command;
 
-        const std::string out = dir.file(std::string("p") + r.type + std::to_string(r.seed) + ".ppm");
+        const std::string out =
+            dir.file(std::string("p") + r.type + std::to_string(r.seed) + (r.exposed ? "e" : "") + ".ppm");
         command = std::string(LAB_RENDER_BINARY) + command.substr(10, command.size() - 10 - tail.size()) +
                   " -o '" + out + "' >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
