@@ -372,6 +372,7 @@ std::unique_ptr<SceneObject> SceneParser::parseObject() {
                 return nullptr;
             }
             object->texture = image.get();
+            scene_.sourceFiles.emplace(image.get(), file);
             scene_.textures.push_back(std::move(image));
         } else {
             unrecognized("object block");
@@ -400,5 +401,6 @@ const Shape* SceneParser::meshShape(const std::string& file) {
     scene_.meshes.push_back(std::make_unique<MeshShape>(std::move(data)));
     const MeshShape* shape = scene_.meshes.back().get();
     scene_.meshByFile.emplace(file, shape);
+    scene_.sourceFiles.emplace(shape, file);
     return shape;
 }
