@@ -34,6 +34,8 @@ void Scene::reset() {
     meshByFile.clear();
     sourceFiles.clear();
     meshes.clear();
+    gltfNotes.clear();
+    gltfCameraNames.clear();
     loaded = false;
 }
 
@@ -66,4 +68,7 @@ void Scene::swap(Scene& other) noexcept {
     swap(textures, other.textures);
     swap(meshes, other.meshes);
     swap(meshByFile, other.meshByFile);
+    swap(gltfNotes, other.gltfNotes);
+    swap(gltfCameraNames, other.gltfCameraNames);
+    swap(sourceFiles, other.sourceFiles);
 }
