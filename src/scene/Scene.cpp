@@ -36,6 +36,8 @@ void Scene::reset() {
     meshByFile.clear();
     sourceFiles.clear();
     meshes.clear();
+    gltfNotes.clear();
+    gltfCameraNames.clear();
     loaded = false;
 }
 
@@ -59,4 +61,27 @@ double Scene::focalDistance() const {
         if (along > 0) return along;
     }
     return 1;
+}
+
+void Scene::swap(Scene& other) noexcept {
+    using std::swap;
+    swap(loaded, other.loaded);
+    swap(errorMessage, other.errorMessage);
+    swap(errorDetail, other.errorDetail);
+    swap(errorLine, other.errorLine);
+    swap(errorColumn, other.errorColumn);
+    swap(camera, other.camera);
+    swap(background, other.background);
+    swap(environment, other.environment);
+    swap(lens, other.lens);
+    swap(globalAmbient, other.globalAmbient);
+    swap(lights, other.lights);
+    swap(subgraphs, other.subgraphs);
+    swap(sharedShapes, other.sharedShapes);
+    swap(textures, other.textures);
+    swap(meshes, other.meshes);
+    swap(meshByFile, other.meshByFile);
+    swap(gltfNotes, other.gltfNotes);
+    swap(gltfCameraNames, other.gltfCameraNames);
+    swap(sourceFiles, other.sourceFiles);
 }

@@ -79,7 +79,7 @@ class Material:
         self.roughness = min(max(fields.get("roughness", 0.0), 0.0), 1.0)
         if self.roughness * self.roughness < 1e-4:  # the lab keeps its perfect lobes there
             self.roughness = 0.0
-        self.texture = texture["file"] if texture else None
+        self.texture = (texture["file"] or "a picture inside a glTF file") if texture else None
 
 
 class Scene:
