@@ -32,6 +32,8 @@ void Scene::reset() {
     textures.clear();
     subgraphs = std::make_unique<SubgraphTable>();
     meshByFile.clear();
+    textureByFile.clear();
+    filesRead_.clear();
     meshes.clear();
     loaded = false;
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -38,6 +39,16 @@ std::string missingFileText(const std::string& kind, const std::string& file) {
             text += ": there is no such file below the working folder \"" + std::string(folder.data()) + "\"";
     }
     return text + ".";
+}
+
+// The file a name stands for, links followed, so that two spellings of one file
+// are read once; empty when it resolves to nothing (the reader then says why).
+std::string resolvedFile(const std::string& file) {
+    char* real = ::realpath(file.c_str(), nullptr);
+    if (!real) return {};
+    std::string resolved(real);
+    std::free(real);  // NOLINT(cppcoreguidelines-no-malloc): realpath's own buffer
+    return resolved;
 }
 
 std::string missingTextureReason(const std::string& file, std::string refusal) {
@@ -360,15 +371,8 @@ std::unique_ptr<SceneObject> SceneParser::parseObject() {
             }
             object->textureRepeatU = reader_.nextNumber();
             object->textureRepeatV = reader_.nextNumber();
-            std::string refusal;
-            auto image = std::make_unique<RgbImage>(readImageFile(file, &refusal));
-            if (image->empty()) {
-                fail("Error loading texture: " + quoted(file), fileLine, fileColumn);
-                scene_.errorDetail = missingTextureReason(file, refusal);
-                return nullptr;
-            }
-            object->texture = image.get();
-            scene_.textures.push_back(std::move(image));
+            object->texture = texture(file, fileLine, fileColumn);
+            if (!object->texture) return nullptr;
         } else {
             unrecognized("object block");
             return nullptr;
@@ -376,14 +380,52 @@ std::unique_ptr<SceneObject> SceneParser::parseObject() {
     }
 }
 
+const RgbImage* SceneParser::texture(const std::string& file, int line, int column) {
+    const std::string resolved = resolvedFile(file);
+    const std::string key = resolved.empty() ? file : resolved;
+    const auto known = scene_.textureByFile.find(key);
+    if (known != scene_.textureByFile.end()) return known->second;
+    if (!insideConfinement(file, resolved, "image", line, column)) return nullptr;
+    std::string refusal;
+    auto image = std::make_unique<RgbImage>(readImageFile(file, &refusal));
+    if (image->empty()) {
+        fail("Error loading texture: " + quoted(file), line, column);
+        scene_.errorDetail = missingTextureReason(file, refusal);
+        return nullptr;
+    }
+    const RgbImage* read = image.get();
+    scene_.textures.push_back(std::move(image));
+    scene_.textureByFile.emplace(key, read);
+    scene_.filesRead_.push_back(key);
+    return read;
+}
+
+bool SceneParser::insideConfinement(const std::string& file, const std::string& resolved,
+                                    const std::string& kind, int line, int column) {
+    // A file that resolves to nothing is refused by its reader as missing.
+    if (scene_.confinement.empty() || resolved.empty()) return true;
+    const std::string folder = resolvedFile(scene_.confinement);
+    if (!folder.empty() && resolved.size() > folder.size() && resolved.compare(0, folder.size(), folder) == 0 &&
+        (folder.back() == '/' || resolved[folder.size()] == '/'))
+        return true;
+    fail("Error loading " + std::string(kind == "image" ? "texture" : kind) + ": " + quoted(file), line,
+         column);
+    scene_.errorDetail = "The " + kind + " file " + quoted(file) + " is outside the folder " +
+                         quoted(scene_.confinement) + " the scenes are confined to.";
+    return false;
+}
+
 const Shape* SceneParser::meshShape(const std::string& file) {
-    const auto known = scene_.meshByFile.find(file);
+    const std::string resolved = resolvedFile(file);
+    const std::string key = resolved.empty() ? file : resolved;
+    const auto known = scene_.meshByFile.find(key);
     if (known != scene_.meshByFile.end()) return known->second;
     const std::string extension = file.size() < 4 ? file : file.substr(file.size() - 4);
     if (extension != ".obj" && extension != ".ply") {
         fail("Invalid mesh extension: " + quoted(extension));
         return nullptr;
     }
+    if (!insideConfinement(file, resolved, "mesh", reader_.line(), reader_.column())) return nullptr;
     MeshData data;
     std::string reason;
     if (!readMeshFile(file, data, reason)) {
@@ -393,6 +435,7 @@ const Shape* SceneParser::meshShape(const std::string& file) {
     }
     scene_.meshes.push_back(std::make_unique<MeshShape>(std::move(data)));
     const MeshShape* shape = scene_.meshes.back().get();
-    scene_.meshByFile.emplace(file, shape);
+    scene_.meshByFile.emplace(key, shape);
+    scene_.filesRead_.push_back(key);
     return shape;
 }
