@@ -405,7 +405,8 @@ bool SceneParser::insideConfinement(const std::string& file, const std::string& 
     // A file that resolves to nothing is refused by its reader as missing.
     if (scene_.confinement.empty() || resolved.empty()) return true;
     const std::string folder = resolvedFile(scene_.confinement);
-    if (!folder.empty() && resolved.size() > folder.size() && resolved.compare(0, folder.size(), folder) == 0 &&
+    if (!folder.empty() && resolved.size() > folder.size() &&
+        resolved.compare(0, folder.size(), folder) == 0 &&
         (folder.back() == '/' || resolved[folder.size()] == '/'))
         return true;
     fail("Error loading " + std::string(kind == "image" ? "texture" : kind) + ": " + quoted(file), line,

@@ -87,10 +87,16 @@ TEST_F(MeshScene, OneFileIsReadOnceHoweverOftenItIsPlaced) {
     std::string text = "mastersubgraph four [\n";
     for (int i = 0; i < 4; ++i)
         text += "trans [ translate " + std::to_string(2 * i) + " 0 0 object mesh [ file " + tetra + " ] ]\n";
-    text += "]\n" + root("trans [ subgraph four ]\ntrans [ translate 0 3 0 subgraph four ]\n"
-                         "trans [ object mesh [ diffuse 1 0 0 file " + tetra + " ] ]\n"
-                         "trans [ object mesh [ file " + dir + "./mesh_objects_tetra.obj ] ]\n"
-                         "trans [ object mesh [ file " + link + " ] ]\n");
+    text += "]\n" + root(
+                        "trans [ subgraph four ]\ntrans [ translate 0 3 0 subgraph four ]\n"
+                        "trans [ object mesh [ diffuse 1 0 0 file " +
+                        tetra +
+                        " ] ]\n"
+                        "trans [ object mesh [ file " +
+                        dir +
+                        "./mesh_objects_tetra.obj ] ]\n"
+                        "trans [ object mesh [ file " +
+                        link + " ] ]\n");
     ASSERT_TRUE(load(text)) << scene.getErrorMessage();
     EXPECT_EQ(scene.meshCount(), 1u);
     EXPECT_EQ(scene.filesRead().size(), 1u);
@@ -127,11 +133,8 @@ TEST(ConfinedScene, FilesOutsideTheFolderAreRefused) {
         bool loads;
     };
     const Case cases[] = {
-        {inside + "own.obj", true},
-        {inside + "../inside/own.obj", true},
-        {top + "secret.obj", false},
-        {inside + "../secret.obj", false},
-        {inside + "link.obj", false},  // a link inside to a file outside
+        {inside + "own.obj", true},        {inside + "../inside/own.obj", true}, {top + "secret.obj", false},
+        {inside + "../secret.obj", false}, {inside + "link.obj", false},  // a link inside to a file outside
     };
     for (const Case& c : cases) {
         const std::string path = inside + "scene.sc";
@@ -139,8 +142,9 @@ TEST(ConfinedScene, FilesOutsideTheFolderAreRefused) {
         Scene scene;
         scene.confineTo(inside);
         EXPECT_EQ(scene.load(path), c.loads) << c.file;
-        if (!c.loads)
+        if (!c.loads) {
             EXPECT_NE(scene.getErrorDetail().find("is outside the folder"), std::string::npos)
                 << scene.getErrorDetail();
+        }
     }
 }
