@@ -1,10 +1,11 @@
 #include "shapes/MeshReader.h"
 
+#include "files/RegularFile.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <unordered_map>
 #include <vector>
 
@@ -517,15 +518,7 @@ bool readPly(std::string_view bytes, MeshData& mesh, std::string& error) {
 bool readMeshFile(const std::string& path, MeshData& mesh, std::string& error) {
     const std::string extension = path.size() < 4 ? path : path.substr(path.size() - 4);
     if (extension != ".obj" && extension != ".ply") return error = "not an .obj or .ply file", false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return error = "cannot open the file", false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) return error = "cannot read the file", false;
-    if (static_cast<std::uint64_t>(size) > maxMeshFileBytes)
-        return error = "larger than " + std::to_string(maxMeshFileBytes) + " bytes", false;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    if (size > 0 && !in.read(bytes.data(), size)) return error = "cannot read the file", false;
+    std::string bytes;
+    if (!readRegularFile(path, maxMeshFileBytes, bytes, error)) return false;
     return extension == ".obj" ? readObj(bytes, mesh, error) : readPly(bytes, mesh, error);
 }

@@ -143,7 +143,7 @@ TEST(MeshReader, FilesAreChosenByExtensionAndMissingOnesGiveAReason) {
     MeshData mesh;
     std::string error;
     EXPECT_FALSE(readMeshFile(dir + "no_such_mesh.obj", mesh, error));
-    EXPECT_EQ(error, "cannot open the file");
+    EXPECT_EQ(error, "cannot open the file: No such file or directory");
     EXPECT_FALSE(readMeshFile(dir + "mesh.stl", mesh, error));
     EXPECT_EQ(error, "not an .obj or .ply file");
     const std::string path = dir + "mesh_reader_fixture.ply";
