@@ -4,6 +4,7 @@
 // regression tests share these, so every input the fuzzer once broke is replayed
 // through exactly the path that broke.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "image/BmpWriter.h"
 #include "image/PpmReader.h"
 #include "cli/Merge.h"
+#include "cli/TextCompare.h"
 #include "rendering/Render.h"
 #include "scene/Scene.h"
 #include "shapes/Cow.h"
@@ -171,6 +173,36 @@ inline void bmpRoundTripInput(const std::uint8_t* data, std::size_t size) {
             0)
             std::abort();
     }
+}
+
+// The grader's text comparison: the first byte picks the tolerance, the rest is
+// the reference and the hand-in, apart at the first zero byte. The counts must
+// add up, the differences shown must lie within their lines, and a text must
+// agree with itself.
+inline void textInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return;
+    static const double tolerances[] = {0, kDefaultTextTolerance, 0.5, 1};
+    const double tolerance = tolerances[data[0] % 4];
+    const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::size_t zero = bytes.find('\0');
+    const std::string expected = bytes.substr(0, zero);
+    const std::string got = zero == std::string::npos ? std::string() : bytes.substr(zero + 1);
+    const TextComparison c = compareTexts(expected, got, tolerance, 5);
+    if (c.differing != c.changed + c.missing + c.extra) std::abort();
+    if (c.first.size() != static_cast<std::size_t>(std::min<long>(c.differing, 5))) std::abort();
+    if (c.changed + std::max(c.missing, c.extra) > c.lines) std::abort();
+    for (const LineDifference& d : c.first) {
+        if (d.expected.size() > kShownLineBytes || d.got.size() > kShownLineBytes) std::abort();
+        for (const Marks* marks : {&d.expectedMarks, &d.gotMarks}) {
+            const std::size_t limit = marks == &d.expectedMarks ? d.expected.size() : d.got.size();
+            std::size_t at = 0;
+            for (const auto& m : *marks) {
+                if (m.first < at || m.second < m.first || m.second > limit) std::abort();
+                at = m.second;
+            }
+        }
+    }
+    if (compareTexts(got, got, tolerance).differing != 0) std::abort();
 }
 
 }  // namespace fuzzing

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the fuzzers' seed corpus from the sample data: make_seeds.py DATA_DIR OUT_DIR.
 
-Writes OUT_DIR/<target>/ for the targets scene, cow, mesh, image, bmp_roundtrip and part,
+Writes OUT_DIR/<target>/ for the targets scene, cow, mesh, image, bmp_roundtrip, part and text,
 in the input layout each target expects (see FuzzEntries.h). Besides the sample
 files it adds truncated copies and copies whose headers lie about the size."""
 import os
@@ -207,6 +207,23 @@ def main():
     write(os.path.join(out_dir, "bmp_roundtrip"), "one", bytes([0, 0, 255, 0, 0]))
     write(os.path.join(out_dir, "bmp_roundtrip"), "odd", bytes([4, 2]) + bytes(range(60)))
     write(os.path.join(out_dir, "bmp_roundtrip"), "wide", bytes([63, 1]) + bytes(range(0, 256, 3)))
+
+    # Tolerance byte, the reference, a zero byte, the hand-in: report lines with
+    # the differences students make (a slip, a line lost or added, another
+    # system's line ends).
+    report = b"".join(b"%d Cube     Hits: 1 | 0.%d (0.181, 0.3627, 0.5) (0, 0, 1)\n" % (i, 100 + i * 37 % 900)
+                      for i in range(40))
+    lines = report.split(b"\n")
+    variants = {
+        "same": report,
+        "slip": report.replace(b"0.3627", b"0.3628", 1),
+        "lost": b"\n".join(lines[:5] + lines[6:]),
+        "added": b"\n".join(lines[:9] + [b"my note 1001"] + lines[9:]),
+        "crlf": b"\xef\xbb\xbf" + report.replace(b"\n", b"\r\n") + b"\r\n\r\n",
+        "numbers": report.replace(b"Hits: 1", b"Hits: 2"),
+    }
+    for k, (name, got) in enumerate(variants.items()):
+        write(os.path.join(out_dir, "text"), name, bytes([k % 4]) + report + b"\0" + got)
 
 
 if __name__ == "__main__":

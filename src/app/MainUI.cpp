@@ -6,6 +6,7 @@
 #include <FL/Fl_Text_Buffer.H>
 
 #include "app/GLWindow.h"
+#include "paths/DataPaths.h"
 #include "ui/Dialogs.h"
 
 namespace {
@@ -83,8 +84,8 @@ MainUI::MainUI() {
     glWindow->align(FL_ALIGN_CENTER);
     glWindow->when(FL_WHEN_RELEASE);
     mainWindow->end();
-    imageFileName = "../data/tux.jpg";
-    screenshotFileName = "../data/screenshot.bmp";
+    imageFileName = readableDataPath("../data/tux.jpg");
+    screenshotFileName = writableDataPath("../data/screenshot.bmp");
     nameBuffer().append("Demo");
     nameDisplay->buffer(&nameBuffer());
 }

@@ -45,6 +45,11 @@ std::string bandRenderDescription(const BatchOptions& o) {
     if (o.type == RenderType::ray && o.aa > 1)
         text += ", aa " + std::to_string(o.aa) + ", seed " + std::to_string(o.seed);
     if (o.type == RenderType::physical) text += ", depth " + std::to_string(o.maxDepth);
+    if (!o.exposure.isDefault()) {
+        char stops[32];
+        std::snprintf(stops, sizeof stops, "%+g", o.exposure.stops);
+        text += ", exposure " + std::string(stops) + ", view " + viewTransformName(o.exposure.view);
+    }
     return text + ", scene " + hex;
 }
 
@@ -65,7 +70,10 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
     const BandRows band = bandRows(o.height, o.tile.index, o.tile.count);
     const int rows = band.end - band.first;
     std::vector<unsigned char> image(static_cast<size_t>(o.width) * rows * 3, 0);
-    std::vector<float> linear(o.linearOutput ? image.size() : 0, 0.0f);
+    // The physical type's picture under another exposure or view is made
+    // from its linear colours.
+    const bool exposed = o.type == RenderType::physical && !o.exposure.isDefault();
+    std::vector<float> linear(o.linearOutput || exposed ? image.size() : 0, 0.0f);
     RenderSummary summary;
     summary.width = o.width;
     summary.height = rows;
@@ -104,13 +112,14 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
         job.samples = o.samples;
         job.seed = o.seed;
         job.maxDepth = o.maxDepth;
-        if (o.linearOutput) job.linear = linear.data();
+        if (!linear.empty()) job.linear = linear.data();
         job.rowBegin = o.height - band.end;  // the tracers count rows from the bottom
         job.rowEnd = o.height - band.first;
         job.aa = o.aa;
         job.progressive = o.timeLimit > 0;
         job.timeLimit = o.timeLimit;
         const int reached = renderRows(scene, job, image.data(), drawProgress);
+        if (exposed) applyExposure(linear.data(), image.size() / 3, o.exposure, image.data());
         if (job.progressive) {
             summary.samples = reached;
             limitNote = ", " + std::to_string(reached) + " of " + std::to_string(o.samples) +

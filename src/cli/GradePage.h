@@ -2,17 +2,14 @@
 
 #include <string>
 
-#include "cli/Grade.h"
+#include "cli/Grading.h"
 
-// grades.csv: a header, then a row per student and expected file. Fields are
-// quoted as spreadsheets expect; a name starting with = + - @ gets a leading
-// apostrophe so that a spreadsheet shows it rather than running it as a formula.
-std::string gradesCsv(const ClassGrades& grades);
-bool writeGradesCsv(const ClassGrades& grades, const std::string& path, std::string& error);
-
-// index.html: a summary table, then a section per student with failing rows first.
+// index.html: first the summary (per task its rule and how many passed, per
+// student the points and problems, most problems first, one coloured cell per
+// task), then a section per student in the same order: each failing file with
+// the reference, the hand-in, their difference and an enlarged crop at the
+// largest difference (a text: its first differing lines, the differing numbers
+// marked), and each passing file on one line without pictures.
 std::string gradesPage(const ClassGrades& grades);
-bool writeGradesPage(const ClassGrades& grades, const std::string& path, std::string& error);
 
 std::string htmlEscaped(const std::string& text);
-std::string csvField(const std::string& text, bool guardFormula);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -44,6 +45,18 @@ bool parseSeconds(const std::string& text, double& seconds) {
     const double parsed = std::strtod(text.c_str(), &end);
     if (errno != 0 || *end != '\0' || !(parsed > 0) || parsed > 1e9) return false;
     seconds = parsed;
+    return true;
+}
+
+// Stops within the limit either way, decimals and a sign allowed.
+bool parseStops(const std::string& text, double& stops) {
+    const char first = text.empty() ? '\0' : text[0];
+    if (!((first >= '0' && first <= '9') || first == '.' || first == '-' || first == '+')) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !(std::abs(parsed) <= kMaxExposureStops)) return false;
+    stops = parsed;
     return true;
 }
 
@@ -302,9 +315,37 @@ const std::vector<OptionRow>& optionTable() {
                                          return "bad --accel '" + value + "': use grid or bvh";
                                      return std::string();
                                  }));
+        rows.push_back(optionRow(
+            "--exposure", "EV",
+            "physical: exposure in stops, the radiance times 2^EV\n"
+            "before the view transform; default 0, from -20 to 20",
+            [](const std::string&, const std::string& value, BatchOptions& o) {
+                return parseStops(value, o.exposure.stops)
+                           ? std::string()
+                           : "bad --exposure '" + value + "': use a number of stops from -20 to 20";
+            },
+            [](const BatchOptions& o) { return o.type == RenderType::physical; }, "physical", ""));
+        rows.push_back(optionRow(
+            "--view", "standard|filmic",
+            "physical: how radiance becomes 8-bit colour: standard\n"
+            "(default; the sRGB curve, clipped at 1) or filmic (a\n"
+            "shoulder that rolls highlights off towards white).\n"
+            "A .pfm keeps the linear colours, neither exposed nor\n"
+            "viewed",
+            [](const std::string&, const std::string& value, BatchOptions& o) {
+                return parseViewTransform(value, o.exposure.view)
+                           ? std::string()
+                           : "bad --view '" + value + "': use standard or filmic";
+            },
+            [](const BatchOptions& o) { return o.type == RenderType::physical; }, "physical", ""));
         OptionRow help = optionRow("-h, --help", "", "show this text", nullptr);
         help.stops = ParseResult::showHelp;
         rows.push_back(help);
+        // Answered by main when it is the only argument; listed for the usage.
+        rows.push_back(optionRow("--version", "", "show the version",
+                                 [](const std::string&, const std::string&, BatchOptions&) {
+                                     return std::string("--version takes no other arguments");
+                                 }));
         return rows;
     }();
     return table;
@@ -371,6 +412,10 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         return fail(longName(row) + " applies to --type " + row.appliesTo + " only, not " +
                     renderTypeName(o.type) + row.appliesNote);
     }
+    if (o.linearOutput && !o.exposure.isDefault())
+        return fail(
+            "--exposure and --view make the 8-bit picture: a .pfm keeps the linear colours, "
+            "unexposed");
     if (o.timeLimit > 0 && o.tile.count > 0)
         return fail("--time-limit cannot split into --tile bands: each would reach its own samples");
     if (o.outputPath.empty()) return fail("no output file given (-o OUT.png|OUT.bmp|OUT.ppm)");

@@ -10,6 +10,7 @@
 #include "rendering/RenderType.h"
 #include "rendering/TracingConstants.h"
 #include "rendering/TraceAccel.h"
+#include "rendering/ViewTransform.h"
 
 struct BatchOptions {
     std::string scenePath;
@@ -31,6 +32,7 @@ struct BatchOptions {
     TraceAccel accel = TraceAccel::bvh;  // what the tracers find hits with
     int aa = 1;                          // ray tracer: aa x aa rays per pixel
     double timeLimit = 0;                // path tracer: seconds for passes; 0: all samples
+    Exposure exposure;                   // physical: stops and view transform of the bytes
 };
 
 struct ParseResult {

@@ -37,13 +37,17 @@ int withOutputChecked(int status) {
 }
 
 int dispatch(const std::vector<std::string>& args) {
+    if (args.size() == 1 && args[0] == "--version") {
+        std::cout << "lab-render " << LAB_VERSION << "\n";
+        return 0;
+    }
     // A scene file called "merge" (or "report", ...) is still reachable as ./merge.
     if (!args.empty()) {
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         if (args[0] == "merge") return runMerge(rest, std::cout, std::cerr);
         if (args[0] == "report") return runReport(rest, std::cout, std::cerr);
         if (args[0] == "compare") return runCompare(rest, std::cout, std::cerr);
-        if (args[0] == "grade") return runGrade(rest, std::cout, std::cerr);
+        if (args[0] == "grade") return runGrade(rest, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
     }
     return runBatchRender(args, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
 }

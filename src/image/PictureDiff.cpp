@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -25,7 +26,11 @@ PictureDiff comparePictures(const RgbImage& a, const RgbImage& b, int tolerance)
             worst = std::max(worst, d);
             squares += static_cast<double>(d) * d;
         }
-        diff.largest = std::max(diff.largest, worst);
+        if (worst > diff.largest) {
+            diff.largest = worst;
+            diff.largestX = static_cast<int>(i % a.width);
+            diff.largestY = static_cast<int>(i / a.width);
+        }
         if (worst > tolerance) {
             ++diff.differing;
             const int x = static_cast<int>(i % a.width), y = static_cast<int>(i / a.width);
@@ -42,6 +47,80 @@ PictureDiff comparePictures(const RgbImage& a, const RgbImage& b, int tolerance)
     diff.psnr = meanSquare > 0 ? 10 * std::log10(255.0 * 255.0 / meanSquare)
                                : std::numeric_limits<double>::infinity();
     return diff;
+}
+
+PictureDiff compareBlockMeans(const RgbImage& a, const RgbImage& b, int block, int tolerance) {
+    if (block <= 1) return comparePictures(a, b, tolerance);
+    const PictureDiff pixels = comparePictures(a, b, 0);
+    PictureDiff diff;
+    diff.psnr = pixels.psnr;
+    const int columns = (a.width + block - 1) / block;
+    // Per block column of the current band of rows: each channel's sum of differences.
+    std::vector<long long> sums(static_cast<std::size_t>(columns) * 3);
+    long long worstScaled = 0;  // the largest |sum| / count, kept as a fraction
+    long long worstCount = 1;
+    for (int by = 0; by < a.height; by += block) {
+        std::fill(sums.begin(), sums.end(), 0);
+        const int rows = std::min(block, a.height - by);
+        for (int y = by; y < by + rows; ++y) {
+            const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) * 3;
+            for (int x = 0; x < a.width; ++x) {
+                long long* s = &sums[static_cast<std::size_t>(x / block) * 3];
+                const std::size_t at = row + static_cast<std::size_t>(x) * 3;
+                for (int c = 0; c < 3; ++c) s[c] += a.pixels[at + c] - b.pixels[at + c];
+            }
+        }
+        for (int bx = 0; bx < columns; ++bx) {
+            const int cols = std::min(block, a.width - bx * block);
+            const long long count = static_cast<long long>(rows) * cols;
+            long long worst = 0;
+            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::llabs(sums[bx * 3 + c]));
+            ++diff.pixels;
+            // Compared as sums, so no rounding decides a block.
+            if (worst * worstCount > worstScaled * count) {
+                worstScaled = worst;
+                worstCount = count;
+                diff.largestX = bx * block + cols / 2;
+                diff.largestY = by + rows / 2;
+            }
+            if (worst > static_cast<long long>(tolerance) * count) {
+                ++diff.differing;
+                const int x0 = bx * block, y0 = by, x1 = x0 + cols - 1, y1 = by + rows - 1;
+                if (diff.left < 0) {
+                    diff.left = x0;
+                    diff.top = y0;
+                    diff.right = x1;
+                }
+                diff.left = std::min(diff.left, x0);
+                diff.right = std::max(diff.right, x1);
+                diff.bottom = y1;
+            }
+        }
+    }
+    diff.largest = static_cast<int>((worstScaled + worstCount - 1) / worstCount);
+    if (diff.largest == 0) diff.largestX = diff.largestY = -1;
+    return diff;
+}
+
+RgbImage blockMeanPicture(const RgbImage& image, int block) {
+    RgbImage out = image;
+    if (block <= 1) return out;
+    for (int by = 0; by < image.height; by += block)
+        for (int bx = 0; bx < image.width; bx += block) {
+            const int x1 = std::min(bx + block, image.width), y1 = std::min(by + block, image.height);
+            const long long count = static_cast<long long>(x1 - bx) * (y1 - by);
+            long long sums[3] = {0, 0, 0};
+            for (int y = by; y < y1; ++y)
+                for (int x = bx; x < x1; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        sums[c] += image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 3 + c];
+            for (int y = by; y < y1; ++y)
+                for (int x = bx; x < x1; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        out.pixels[(static_cast<std::size_t>(y) * image.width + x) * 3 + c] =
+                            static_cast<unsigned char>((sums[c] + count / 2) / count);
+        }
+    return out;
 }
 
 RgbImage differencePicture(const RgbImage& a, const RgbImage& b, int tolerance) {

@@ -13,6 +13,9 @@ struct PictureDiff {
     double psnr = 0;  // dB over every channel; infinite for equal pictures
     // The smallest box holding the differing pixels (x right, y down, inclusive); left -1 when none.
     int left = -1, top = -1, right = -1, bottom = -1;
+    // Where the largest difference lies (the first such pixel, or a block's
+    // centre); -1 when the pictures are equal.
+    int largestX = -1, largestY = -1;
 };
 
 // "at (x, y)" for one differing pixel, "within (x0, y0)-(x1, y1)" for more; empty for none.
@@ -20,6 +23,18 @@ std::string differingRegion(const PictureDiff& diff);
 
 // The pictures must have the same size.
 PictureDiff comparePictures(const RgbImage& a, const RgbImage& b, int tolerance);
+
+// The same over block x block squares (smaller at the right and bottom edges)
+// instead of pixels, for noisy renders whose noise averages out: a block
+// differs when one channel's mean differs by more than the tolerance;
+// differing and pixels count blocks, largest is the largest mean difference
+// rounded up, the box covers the differing blocks' pixels. The PSNR is the
+// pixels'. block 1 is comparePictures.
+PictureDiff compareBlockMeans(const RgbImage& a, const RgbImage& b, int block, int tolerance);
+
+// The picture with every block x block square (smaller at the right and bottom
+// edges) filled with its mean colour, rounded: what compareBlockMeans compares.
+RgbImage blockMeanPicture(const RgbImage& image, int block);
 
 // A heat map of the differences: pixels within the tolerance show the first
 // picture dimmed to grey; the others run from dark red (just over it) through

@@ -1,12 +1,13 @@
 #include "interactive/InteractivePanel.h"
 
+#include "paths/DataPaths.h"
 #include "ui/PanelControls.h"
 #include "scenemodes/SceneFileControls.h"
 #include "scenemodes/SceneTips.h"
 
 InteractivePanel::InteractivePanel() {
     buildWindow();
-    sceneFileName = "../data/scenes/quillon.sc";
+    sceneFileName = readableDataPath("../data/scenes/quillon.sc");
     ui.panel = this;
 }
 

@@ -8,6 +8,7 @@
 #include <GL/glu.h>
 
 #include "math/Constants.h"
+#include "paths/DataPaths.h"
 #include "ui/Dialogs.h"
 #include "ui/GroundGrid.h"
 #include "intersection/IntersectionPanel.h"
@@ -164,8 +165,9 @@ void IntersectionUI::writeTest() {
         fl_alert("The seed may be at most %d.", maxReportSeed);
         return;
     }
-    if (!writeIntersectionReportFile(reportPath, seed)) {
+    const std::string path = writableDataPath(reportPath);
+    if (!writeIntersectionReportFile(path.c_str(), seed)) {
         fl_message_title("Write test");
-        alertMessage(std::string("Could not write the test file \"") + reportPath + "\".");
+        alertMessage("Could not write the test file \"" + path + "\".");
     }
 }

@@ -24,7 +24,8 @@ public:
     void setShapeType(int index);
     // Draws each hit as a red point with its normal, emptying the list.
     void drawHits(HitList& hits);
-    // Writes the report for the panel's seed to "../intersections.txt"; tells the user if it cannot.
+    // Writes the report for the panel's seed to "../intersections.txt" (where writableDataPath
+    // says, for an installed program); tells the user if it cannot.
     void writeTest();
 
     // The ray from the panel: start s = q - 2d and unit direction d, so q lies at t = 2; end q + 2d.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "math/Constants.h"
+#include "rendering/Microfacet.h"
 #include "scene/SceneObject.h"
 
 namespace {
@@ -25,6 +26,12 @@ Vector3 aroundAxis(const Vector3& axis, double cosTheta, double phi) {
 }
 
 float average(const Color3& c) { return (c.r + c.g + c.b) / 3; }
+
+// The microfacet width of a roughness, which is taken within 0 .. 1.
+double widthOf(double roughness) {
+    const double r = roughness > 0 ? std::min(roughness, 1.0) : 0.0;
+    return r * r;
+}
 
 }  // namespace
 
@@ -49,7 +56,13 @@ unsigned char srgbByte(float linear) {
 }
 
 Bsdf::Bsdf(const SceneObject& m, double u, double v, const Vector3& normal, const Vector3& wo_)
-    : kd(m.diffuse), ks(m.specular), kr(m.reflect), kt(m.transparent), shine(m.shine), ior(m.ior) {
+    : kd(m.diffuse),
+      ks(m.specular),
+      kr(m.reflect),
+      kt(m.transparent),
+      shine(m.shine),
+      ior(m.ior),
+      alpha(widthOf(m.roughness)) {
     // Texels are stored sRGB-encoded; the diffuse colour of the file is taken as linear.
     if (m.texture && !m.texture->empty()) {
         const Color3 t = m.textureColor(u, v);
@@ -60,8 +73,15 @@ Bsdf::Bsdf(const SceneObject& m, double u, double v, const Vector3& normal, cons
 }
 
 Bsdf::Bsdf(const Color3& diffuse, const Color3& specular, double shine_, const Color3& reflect,
-           const Color3& transparent, double ior_, const Vector3& normal, const Vector3& wo_)
-    : kd(diffuse), ks(specular), kr(reflect), kt(transparent), shine(shine_), ior(ior_) {
+           const Color3& transparent, double ior_, const Vector3& normal, const Vector3& wo_,
+           double roughness)
+    : kd(diffuse),
+      ks(specular),
+      kr(reflect),
+      kt(transparent),
+      shine(shine_),
+      ior(ior_),
+      alpha(widthOf(roughness)) {
     init(normal, wo_);
 }
 
@@ -96,23 +116,87 @@ void Bsdf::init(const Vector3& normal, const Vector3& wo_) {
         pMirror /= total;
         pGlass /= total;
     }
+    const bool entering = wo.dot(n) > 0;
+    etaI = entering ? 1.0 : ior;
+    etaT = entering ? ior : 1.0;
+    // Below this width the lobes are too sharp for doubles: the perfect ones stand in.
+    constexpr double minAlpha = 1e-4;
+    if (alpha < minAlpha) alpha = 0;
+    roughMirror = alpha > 0 && pMirror > 0;
+    roughGlass = alpha > 0 && pGlass > 0 && etaI != etaT;
+    if (roughMirror || roughGlass) frameAbout(ns, ta, tb);
+}
+
+void Bsdf::addRough(const Vector3& wi, Color3& f, double& density) const {
+    const Vector3 o = toLocal(wo), i = toLocal(wi);
+    if (!(o.z > 0) || i.z == 0) return;
+    const double maskO = ggx::masking(o, alpha);
+    if (i.z > 0) {
+        const Vector3 h = (o + i).normalised();
+        // The density of wi drawn by reflecting o about a visible normal.
+        const double visible = maskO * ggx::normals(h, alpha) / (4 * o.z);
+        // D G1(o) G1(i) / (4 cos o cos i): the separable Smith masking.
+        const double lobe = visible * ggx::masking(i, alpha) / i.z;
+        if (!std::isfinite(lobe)) return;
+        if (roughMirror) {
+            f += kr * static_cast<float>(lobe);
+            density += pMirror * visible;
+        }
+        if (roughGlass) {
+            const double F = fresnelDielectric(o.dot(h), etaI, etaT);
+            f += kt * static_cast<float>(F * lobe);
+            density += pGlass * F * visible;
+        }
+        return;
+    }
+    if (!roughGlass) return;
+    // Refraction: the microfacet normal is where o and i obey Snell's law.
+    const double eta = etaT / etaI;
+    Vector3 h = o + i * eta;
+    if (!(h.lengthSquared() > 0)) return;
+    h = h.normalised();
+    if (h.z < 0) h = -h;
+    const double oh = o.dot(h), ih = i.dot(h);
+    if (!(oh > 0) || !(ih < 0)) return;
+    const double F = fresnelDielectric(oh, etaI, etaT);
+    const double denominator = oh + eta * ih;
+    // dh/dwi, and the visible normal's density.
+    const double jacobian = eta * eta * -ih / (denominator * denominator);
+    const double visible = maskO * ggx::normals(h, alpha) * oh / o.z;
+    // Radiance is compressed into a smaller solid angle on entering a denser medium.
+    const double lobe = (1 - F) * visible * jacobian * ggx::masking(i, alpha) / (-i.z) / (eta * eta);
+    if (!std::isfinite(lobe) || !std::isfinite(jacobian)) return;
+    f += kt * static_cast<float>(lobe);
+    density += pGlass * (1 - F) * visible * jacobian;
 }
 
 Color3 Bsdf::evaluate(const Vector3& wi) const {
-    if (wi.dot(ns) <= 0 || wo.dot(ns) <= 0) return Color3();
-    Color3 f = kd * static_cast<float>(kInvPi);
-    const double cosAlpha = wi.dot(mirror);
-    if (cosAlpha > 0 && pGlossy > 0)
-        f += ks * static_cast<float>((shine + 2) / kTwoPi * std::pow(cosAlpha, shine));
+    Color3 f;
+    if (wi.dot(ns) > 0 && wo.dot(ns) > 0) {
+        f = kd * static_cast<float>(kInvPi);
+        const double cosAlpha = wi.dot(mirror);
+        if (cosAlpha > 0 && pGlossy > 0)
+            f += ks * static_cast<float>((shine + 2) / kTwoPi * std::pow(cosAlpha, shine));
+    }
+    if (roughMirror || roughGlass) {
+        double unused = 0;
+        addRough(wi, f, unused);
+    }
     return f;
 }
 
 double Bsdf::pdf(const Vector3& wi) const {
     const double cosI = wi.dot(ns);
-    if (cosI <= 0 || wo.dot(ns) <= 0) return 0;
-    double p = pDiffuse * cosI * kInvPi;
-    const double cosAlpha = wi.dot(mirror);
-    if (cosAlpha > 0 && pGlossy > 0) p += pGlossy * (shine + 1) / kTwoPi * std::pow(cosAlpha, shine);
+    double p = 0;
+    if (cosI > 0 && wo.dot(ns) > 0) {
+        p = pDiffuse * cosI * kInvPi;
+        const double cosAlpha = wi.dot(mirror);
+        if (cosAlpha > 0 && pGlossy > 0) p += pGlossy * (shine + 1) / kTwoPi * std::pow(cosAlpha, shine);
+    }
+    if (roughMirror || roughGlass) {
+        Color3 unused;
+        addRough(wi, unused, p);
+    }
     return p;
 }
 
@@ -132,9 +216,11 @@ bool Bsdf::sample(double pick, double u1, double u2, BsdfSample& out) const {
         out.delta = false;
         return true;
     }
+    const bool mirrorPicked = pick < pDiffuse + pGlossy + pMirror;
+    if (mirrorPicked ? roughMirror : roughGlass) return sampleRough(mirrorPicked, pick, u1, u2, out);
     out.pdf = 0;
     out.delta = true;
-    if (pick < pDiffuse + pGlossy + pMirror) {
+    if (mirrorPicked) {
         out.wi = mirror;
         out.weight = kr * static_cast<float>(1 / pMirror);
         return true;
@@ -160,5 +246,34 @@ bool Bsdf::sample(double pick, double u1, double u2, BsdfSample& out) const {
     out.wi = (-wo * eta + ns * (eta * cosI - cosT)).normalised();
     // Radiance is compressed into a smaller solid angle on entering a denser medium.
     out.weight = weight * static_cast<float>(eta * eta);
+    return true;
+}
+
+bool Bsdf::sampleRough(bool mirrorPicked, double pick, double u1, double u2, BsdfSample& out) const {
+    const Vector3 o = toLocal(wo);
+    if (!(o.z > 0)) return false;
+    const Vector3 h = ggx::sampleVisible(o, alpha, u1, u2);
+    const double oh = o.dot(h);
+    Vector3 i = h * (2 * oh) - o;
+    bool reflected = true;
+    if (!mirrorPicked) {
+        // As the smooth dielectric: the rest of pick chooses by the Fresnel term, here the microfacet's.
+        const double start = pDiffuse + pGlossy + pMirror;
+        const double r = std::clamp((pick - start) / pGlass, 0.0, 1.0);
+        if (r >= fresnelDielectric(oh, etaI, etaT)) {
+            const double eta = etaI / etaT;
+            const double cos2T = 1 - eta * eta * (1 - oh * oh);
+            if (!(cos2T > 0)) return false;
+            i = -o * eta + h * (eta * oh - std::sqrt(cos2T));
+            reflected = false;
+        }
+    }
+    // Masked on the way out: the direction leaves on the wrong side.
+    if (reflected ? !(i.z > 0) : !(i.z < 0)) return false;
+    out.wi = toWorld(i).normalised();
+    out.pdf = pdf(out.wi);
+    if (!(out.pdf > 0) || !std::isfinite(out.pdf)) return false;
+    out.weight = evaluate(out.wi) * static_cast<float>(std::fabs(out.wi.dot(ns)) / out.pdf);
+    out.delta = false;
     return true;
 }

@@ -30,24 +30,33 @@ struct BsdfSample {
 // colour: Lambert diffuse (the diffuse colour or the texel), a normalised
 // Phong lobe about the mirror direction (specular, shine), a perfect mirror
 // (reflect) and a smooth dielectric (transparent, ior) that reflects or
-// refracts by the Fresnel term. Where a channel's four weights sum above 1
-// they are divided by that sum, so no surface gives back more than it gets.
-// Directions point away from the surface; normal is the outward unit normal.
+// refracts by the Fresnel term. With a roughness above 0 the mirror and the
+// dielectric become GGX microfacet lobes of width roughness^2: the mirror
+// tinted by its colour without a Fresnel term, the dielectric after Walter et
+// al. (2007) with the exact Fresnel term at the microfacet. Where a channel's
+// four weights sum above 1 they are divided by that sum, so no surface gives
+// back more than it gets. Directions point away from the surface; normal is
+// the outward unit normal.
 class Bsdf {
 public:
     Bsdf(const SceneObject& material, double u, double v, const Vector3& normal, const Vector3& wo);
     // Unit weights, for tests of one lobe at a time.
     Bsdf(const Color3& diffuse, const Color3& specular, double shine, const Color3& reflect,
-         const Color3& transparent, double ior, const Vector3& normal, const Vector3& wo);
+         const Color3& transparent, double ior, const Vector3& normal, const Vector3& wo,
+         double roughness = 0);
 
     // Whether any lobe scatters, and whether a smooth (non-delta) one does:
     // only then is light sampling of use.
     bool scatters() const { return total > 0; }
-    bool hasSmooth() const { return pDiffuse + pGlossy > 0; }
+    bool hasSmooth() const {
+        return pDiffuse + pGlossy + (roughMirror ? pMirror : 0) + (roughGlass ? pGlass : 0) > 0;
+    }
     // The normal turned to the side of wo.
     const Vector3& facingNormal() const { return ns; }
 
-    // f(wo, wi) of the smooth lobes, without the cosine.
+    // f(wo, wi) of the smooth lobes, without the cosine. A rough dielectric
+    // also gives wi below the surface (radiance, so crossing into a denser
+    // medium is not symmetric: f(wi, wo) = (etaI / etaO)^2 f(wo, wi) there).
     Color3 evaluate(const Vector3& wi) const;
     // The density with which sample() returns wi through a smooth lobe.
     double pdf(const Vector3& wi) const;
@@ -60,8 +69,18 @@ public:
 
 private:
     void init(const Vector3& normal, const Vector3& wo);
+    // Adds the rough lobes' f and their share of the density for wi.
+    void addRough(const Vector3& wi, Color3& f, double& density) const;
+    bool sampleRough(bool mirrorPicked, double pick, double u1, double u2, BsdfSample& out) const;
+    Vector3 toLocal(const Vector3& v) const { return Vector3(v.dot(ta), v.dot(tb), v.dot(ns)); }
+    Vector3 toWorld(const Vector3& v) const { return ta * v.x + tb * v.y + ns * v.z; }
 
     double shine = 0, ior = 1;
+    double alpha = 0;  // microfacet width; 0 for the perfect lobes
+    // Which lobes are microfacet ones; a dielectric of index 1 stays a straight pass.
+    bool roughMirror = false, roughGlass = false;
+    double etaI = 1, etaT = 1;  // indices on the side of wo and across
     Vector3 n, ns, wo, mirror;
+    Vector3 ta, tb;  // completing ns to a frame, for the rough lobes
     double pDiffuse = 0, pGlossy = 0, pMirror = 0, pGlass = 0, total = 0;
 };

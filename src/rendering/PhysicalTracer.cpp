@@ -64,7 +64,7 @@ double coneSize(double r, double dc) {
 PhysicalTracer::PhysicalTracer(const TracedScene& traced_, const PhysicalSettings& settings_)
     : traced(traced_), settings(settings_) {
     const Scene& scene = traced.scene;
-    const Camera& camera = scene.getCamera();
+    const Camera& camera = traced.camera;
     filmToWorld = camera.getFilmToWorld();
     eye = camera.getEye();
     width = camera.getWidth();
@@ -457,8 +457,10 @@ Color3 PhysicalTracer::radiance(const Point3& origin, const Vector3& direction, 
         if (!h.isHit()) {
             if (environmentIndex >= 0) {
                 double w = 1;
+                // With the lights alone, what light sampling cannot give (a rough
+                // dielectric's way through) still comes from the BSDF's rays.
                 if (!specular && strategy == LightStrategy::lightsOnly)
-                    w = 0;
+                    w = environmentPdf(1, lastNormal, d) > 0 ? 0 : 1;
                 else if (!specular && strategy == LightStrategy::combined)
                     w = powerHeuristic(
                         lastPdf, environmentPdf(lastChoice(lightList[environmentIndex]), lastNormal, d));
@@ -510,12 +512,24 @@ Color3 PhysicalTracer::radiance(const Point3& origin, const Vector3& direction, 
             if (pick > 0 && wanted && sampleLight(light, pick, above, ns, u0, u1, u2, ls) && ls.pdf > 0) {
                 const Color3 f = bsdf.evaluate(ls.wi);
                 const double cosI = ls.wi.dot(ns);
-                if (cosI > 0 && !isBlack(f) &&
-                    !sceneBlocked(traced, above, ls.wi, ls.dist >= kFar ? kFar : ls.dist * (1 - 1e-6))) {
+                // A light behind the surface, seen through a rough dielectric: the
+                // shadow ray starts below it, towards the same point of the light.
+                Point3 from = above;
+                Vector3 toward = ls.wi;
+                double reach = ls.dist >= kFar ? kFar : ls.dist * (1 - 1e-6);
+                if (cosI < 0) {
+                    from = P - ns * kOffset;
+                    if (ls.dist < kFar) {
+                        const Vector3 gap = above + ls.wi * ls.dist - from;
+                        reach = gap.length() * (1 - 1e-6);
+                        toward = gap.normalised();
+                    }
+                }
+                if (cosI != 0 && !isBlack(f) && !sceneBlocked(traced, from, toward, reach)) {
                     double w = 1;
                     if (!ls.delta && strategy == LightStrategy::combined)
                         w = powerHeuristic(ls.pdf, bsdf.pdf(ls.wi));
-                    L += beta * f * ls.radiance * static_cast<float>(cosI * w / ls.pdf);
+                    L += beta * f * ls.radiance * static_cast<float>(std::fabs(cosI) * w / ls.pdf);
                 }
             }
         }

@@ -1,41 +1,29 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "scene/Color3.h"
 
-class TracedScene;
-class PrimaryRays;
-struct RenderJob;
-
-// How a sampled render type estimates one pixel: samples taken in order from a
+// How a traced render type estimates one pixel: samples taken in order from a
 // per-pixel state, summed as linear floats, and the bytes of their average.
-// The render driver may ask for a pixel's samples in several calls (progressive
-// passes), keeping its sum and state in between; the sum and state after
-// samples [0, a) then [a, b) must equal those after [0, b) in one call, so the
-// picture does not depend on how the samples were split.
+// A sampler is made for one render (makePixelSampler) over its traced scene.
+// The render driver may ask for a pixel's samples in several calls
+// (progressive passes), keeping its sum and state in between; the sum and
+// state after samples [0, a) then [a, b) must equal those after [0, b) in one
+// call, so the picture does not depend on how the samples were split.
+// Samplers are only read while they trace, so every worker shares one.
 class PixelSampler {
 public:
     virtual ~PixelSampler() = default;
-    // Pixel (x, y)'s state before its first sample, x and y counted in the whole image.
+    // Pixel (x, y)'s state before its first sample, x and y counted in the
+    // whole image: its stream seed (pixelStreamSeed).
     virtual std::uint64_t firstState(std::uint64_t seed, int x, int y, int width) const;
     // Adds samples [first, last) of pixel (x, y) to sum, resuming from state and
     // leaving it where sample last starts.
-    virtual void addSamples(const TracedScene& traced, const PrimaryRays& rays, int x, int y, int first,
-                            int last, Color3& sum, std::uint64_t& state) const = 0;
+    virtual void addSamples(int x, int y, int first, int last, Color3& sum, std::uint64_t& state) const = 0;
     // The RGB bytes of a pixel whose samples average to linear colour average.
     virtual void encode(const Color3& average, unsigned char* rgb) const = 0;
-    // The sampler one render uses, for a type that first builds its own state
-    // over the traced scene; null when this one serves as it is.
-    virtual std::unique_ptr<PixelSampler> forRender(const TracedScene& traced, const RenderJob& job) const;
 };
-
-// The path tracer's sampler: its samples are those of the primary hit.
-const PixelSampler& pathSampler();
-// The physical path tracer's sampler: independent samples by index, so the
-// state is the pixel's stream seed throughout; encoded with the sRGB curve.
-const PixelSampler& physicalSampler();
 
 // The average of count samples summing to sum, divided the one way every
 // sampled picture is: times the float 1 / count.

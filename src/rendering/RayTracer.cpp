@@ -11,11 +11,13 @@ constexpr int kMaxDepth = 5;
 
 }  // namespace
 
-PrimaryRays::PrimaryRays(const Scene& scene)
-    : filmToWorld(scene.getCamera().getFilmToWorld()),
-      eye(scene.getCamera().getEye()),
-      width(scene.getCamera().getWidth()),
-      height(scene.getCamera().getHeight()) {}
+PrimaryRays::PrimaryRays(const Camera& camera)
+    : filmToWorld(camera.getFilmToWorld()),
+      eye(camera.getEye()),
+      width(camera.getWidth()),
+      height(camera.getHeight()) {}
+
+PrimaryRays::PrimaryRays(const Scene& scene) : PrimaryRays(scene.getCamera()) {}
 
 Vector3 PrimaryRays::direction(int x, int y) const {
     const Point3 film(2.0 * x / (width - 1) - 1, 2.0 * y / (height - 1) - 1, -1);

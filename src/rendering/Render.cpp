@@ -10,6 +10,8 @@ void trace(Scene& scene, RenderType type, int width, int height, unsigned char* 
     job.type = type;
     job.width = width;
     job.height = height;
+    // The renderers of the Rendering mode leave the camera at the picture's size.
+    scene.setImageSize(width, height);
     renderRows(scene, job, buffer);
 }
 

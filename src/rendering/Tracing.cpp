@@ -6,7 +6,24 @@ namespace {
 thread_local std::uint64_t raysCast = 0;
 }  // namespace
 
-TracedScene::TracedScene(const Scene& scene, TraceAccel accel) : scene(scene), accel(accel) {
+namespace {
+
+Camera sizedCamera(const Camera& camera, int width, int height) {
+    Camera sized = camera;
+    sized.setWidthHeight(width, height);
+    return sized;
+}
+
+}  // namespace
+
+TracedScene::TracedScene(const Scene& scene, int width, int height, TraceAccel accel)
+    : TracedScene(scene, sizedCamera(scene.getCamera(), width, height), accel) {}
+
+TracedScene::TracedScene(const Scene& scene, TraceAccel accel)
+    : TracedScene(scene, scene.getCamera(), accel) {}
+
+TracedScene::TracedScene(const Scene& scene, const Camera& camera, TraceAccel accel)
+    : scene(scene), camera(camera), accel(accel) {
     const Subgraph* root = scene.findSubgraph("root");
     if (!root) return;
     if (accel == TraceAccel::grid)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "camera/Camera.h"
 #include "math/Matrix4.h"
 #include "math/Point3.h"
 #include "math/Vector3.h"
@@ -19,20 +20,27 @@ class Scene;
 // traced scene and change nothing, so the render driver calls them from several
 // threads at once.
 
-// A scene made ready for tracing: the scene itself, only read, and the
-// structure that finds its hits, built over the flattened root on construction
-// (the one accel names; the other stays empty). The scene must not change
-// while this lives.
+// A scene made ready for tracing: the scene itself, only read, the camera
+// of the picture, and the structure that finds its hits, built over the
+// flattened root on construction (the one accel names; the other stays
+// empty). The scene must not change while this lives.
 class TracedScene {
 public:
+    // The scene's camera as it is.
     explicit TracedScene(const Scene& scene, TraceAccel accel = TraceAccel::bvh);
+    // The scene's camera for a picture of width x height; the scene's own stays as it is.
+    TracedScene(const Scene& scene, int width, int height, TraceAccel accel = TraceAccel::bvh);
     TracedScene(const TracedScene&) = delete;
     TracedScene& operator=(const TracedScene&) = delete;
 
     const Scene& scene;
+    const Camera camera;
     const TraceAccel accel;
     Grid grid;
     Bvh bvh;
+
+private:
+    TracedScene(const Scene& scene, const Camera& camera, TraceAccel accel);
 };
 
 // The nearest hit beyond 1e-5 along the ray, through the prepared structure.
@@ -46,6 +54,8 @@ std::uint64_t raysCastOnThisThread();
 // Primary rays through the pixels of the camera's image, from the eye.
 class PrimaryRays {
 public:
+    explicit PrimaryRays(const Camera& camera);
+    // Through the scene's camera as it is.
     explicit PrimaryRays(const Scene& scene);
     Point3 origin() const { return eye; }
     // Unit direction through pixel (x, y), row 0 at the bottom.

@@ -12,6 +12,7 @@
 #include <FL/Fl_Value_Input.H>
 #include <FL/Fl_Value_Output.H>
 
+#include "paths/DataPaths.h"
 #include "renderingmode/RenderingUI.h"
 #include "scenemodes/SceneFileControls.h"
 #include "ui/StatusOutput.h"
@@ -39,8 +40,8 @@ public:
     Fl_Choice* antiAliasing = nullptr;
     Fl_Check_Button* renderOnReload = nullptr;
     RenderingUI ui;
-    std::string sceneFileName = "../data/scenes/quillon.sc";
-    std::string imageFileName = "../data/render.png";
+    std::string sceneFileName = readableDataPath("../data/scenes/quillon.sc");
+    std::string imageFileName = writableDataPath("../data/render.png");
     // Load scene, Reload, Auto reload; no load while a render runs.
     SceneFileControls files{ui.scene, sceneFileName, [this](const std::string& name) { ui.loadScene(name); },
                             [this] { return ui.loadRefused(); }};

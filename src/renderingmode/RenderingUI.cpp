@@ -22,10 +22,6 @@
 
 namespace {
 
-// The Render Type choice lists the renderers in RenderType's order; -1 (no
-// render yet) is none of them.
-RenderType typeAt(int choice) { return static_cast<RenderType>(choice); }
-
 // Milliseconds of a monotonic clock, counted from its first reading.
 int millisecondClock() {
     using namespace std::chrono;
@@ -73,15 +69,6 @@ void RenderingUI::resize(int width, int height) {
 }
 
 int RenderingUI::handle(int) { return 0; }
-
-RenderingUI::Result* RenderingUI::resultFor(int choice) {
-    if (choice < 0 || choice >= renderTypeCount) return nullptr;
-    return &results[choice];
-}
-
-const RenderingUI::Result* RenderingUI::resultFor(int choice) const {
-    return const_cast<RenderingUI*>(this)->resultFor(choice);
-}
 
 void RenderingUI::draw() {
     // The inverted background keeps the image's edge visible against the canvas.
@@ -132,112 +119,55 @@ void RenderingUI::renderAfterReload(void* data) {
     ui->startRendering();
 }
 
-std::string RenderingUI::seedNote() const {
-    const RenderType type = typeAt(renderingType);
-    if (type != RenderType::path && type != RenderType::physical) return "";
-    const std::string seed = std::to_string(lastSeed);
-    const std::string samples = std::to_string(lastSamples);
-    if (type == RenderType::physical)
-        return "\nPhysical path trace seed " + seed + " (lab-render --type physical --seed " + seed +
-               " --samples " + samples + ")";
-    std::string note =
-        "\nPath trace seed " + seed + " (lab-render --seed " + seed + " --samples " + samples + ")";
-    // Lamps light the other pictures, so a black path trace would look like a fault.
-    const std::string warning = darkPathTraceWarning(scene);
-    return warning.empty() ? note : note + "\n" + warning;
-}
-
 void RenderingUI::startRendering() {
-    if (isRendering) {
-        // A stopped render's workers are still ending; its buffers must stay put.
-        panel->status->value("Can't start rendering while the last render is stopping\n");
-        panel->start->value(0);
-        return;
-    }
-    if (!scene.isLoaded()) {
+    if (!isRendering && !scene.isLoaded()) {
         panel->status->value("No scene loaded");
         panel->start->value(0);
         return;
     }
-    Settings settings;
-    Result* result = readSettings(settings) ? resultFor(settings.choice) : nullptr;
-    if (!result) {
-        panel->start->value(0);
-        return;
-    }
-    const int type = settings.choice;
-    const int width = settings.width;
-    const int height = settings.height;
-    std::vector<unsigned char>* image = &result->image;
-    const bool sampled = pixelSamplerFor(typeAt(type)) != nullptr;
-    int samples = 0;
-    if (sampled && !parseSamples(panel->samples->value(), samples)) {
-        const std::string text =
-            "Can't render: Samples must be a whole number from 1 to " + std::to_string(maxSamples) + "\n";
-        panel->status->value(text.c_str());
-        panel->start->value(0);
-        return;
-    }
-    const bool tracing = typeAt(type) != RenderType::scanline;
-    const size_t bytes = static_cast<size_t>(width) * height * 3;
-    try {
-        // Black from the start: rows not yet traced never show an older image.
-        image->assign(bytes, 0);
-        if (tracing) {
-            traceRows.assign(bytes, 0);
-            rowCopied.assign(static_cast<size_t>(height), 0);
+    RenderSession::Request request;
+    if (!isRendering) {
+        Settings settings;
+        if (!readSettings(settings) || !resultFor(settings.choice)) {
+            panel->start->value(0);
+            return;
         }
-    } catch (const std::bad_alloc&) {
-        image->clear();
-        traceRows = {};
-        panel->status->value("Can't render: not enough memory for an image of that size\n");
+        request.choice = settings.choice;
+        request.width = settings.width;
+        request.height = settings.height;
+        if (samplesPaths(static_cast<RenderType>(request.choice)) &&
+            !parseSamples(panel->samples->value(), request.samples)) {
+            const std::string text =
+                "Can't render: Samples must be a whole number from 1 to " + std::to_string(maxSamples) + "\n";
+            panel->status->value(text.c_str());
+            panel->start->value(0);
+            return;
+        }
+        request.aa = panel->antiAliasing->value() + 1;
+        request.threads = workerThreads();
+    }
+    std::string refusal;
+    if (!session.start(scene, request, refusal)) {
+        if (!refusal.empty()) panel->status->value(refusal.c_str());
         panel->start->value(0);
         return;
     }
-    result->width = width;
-    result->height = height;
-    result->samples = 0;
     statusHeld = false;
-    renderingType = type;
-    if (samplesPaths(typeAt(type))) lastSeed = nextSeed++;
-    if (sampled) lastSamples = samples;
-
     startTicks = millisecondClock();
     panel->progress->value(0);
     panel->progress->redraw();
     panel->time->value(0);
-    panel->status->value(("Starting rendering" + seedNote()).c_str());
+    panel->status->value(session.statusText().c_str());
     panel->start->label("Stop rendering");
     panel->save->deactivate();
     isRendering = true;
     Fl::remove_timeout(renderTimer, this);
     Fl::add_timeout(0.1, renderTimer, this);
-
-    if (tracing) {
-        RenderJob job;
-        job.type = typeAt(type);
-        job.width = width;
-        job.height = height;
-        job.threads = workerThreads();
-        job.seed = lastSeed;
-        job.samples = sampled ? samples : job.samples;
-        job.progressive = sampled;
-        job.aa = panel->antiAliasing->value() + 1;
-        if (!driver.start(scene, job, traceRows.data())) {
-            // Only a job the checks above let through reaches here; memory for the passes may run out.
-            image->clear();
-            isRendering = false;
-            Fl::remove_timeout(renderTimer, this);
-            panel->status->value("Can't render: not enough memory for an image of that size\n");
-            panel->start->value(0);
-            panel->start->label("Start rendering");
-            panel->save->activate();
-        }
-    } else {
+    if (request.choice == static_cast<int>(RenderType::scanline)) {
         // The scanline renderer draws with the canvas's GL context; the button left another one current.
         Fl_Gl_Window* canvas = theGLWindow;
         if (canvas && canvas->shown()) canvas->make_current();
-        renderScanline(scene, width, height, image->data());
+        renderScanline(scene, request.width, request.height, scanlineImage.data());
     }
     requestRedraw();
 }
@@ -256,62 +186,17 @@ bool RenderingUI::readSettings(Settings& settings) {
 
 void RenderingUI::stopRendering() {
     if (!isRendering) return;
-    driver.stop();
+    session.stop();
     panel->status->value("Ending rendering");
     panel->start->label("Start rendering");
 }
 
-void RenderingUI::copyFinishedRows() {
-    Result* result = resultFor(renderingType);
-    if (typeAt(renderingType) == RenderType::scanline || !result || rowCopied.empty()) return;
-    if (driver.isProgressive()) {
-        // The whole picture, after each pass, once the pass has published it.
-        const int reached = driver.samplesReached();
-        if (reached == result->samples) return;
-        driver.copyPicture(result->image.data());
-        result->samples = reached;
-        return;
-    }
-    const size_t rowBytes = static_cast<size_t>(result->width) * 3;
-    for (size_t y = 0; y < rowCopied.size(); ++y) {
-        if (rowCopied[y] || !driver.rowDone(static_cast<int>(y))) continue;
-        std::memcpy(result->image.data() + y * rowBytes, traceRows.data() + y * rowBytes, rowBytes);
-        rowCopied[y] = 1;
-    }
-}
-
-int RenderingUI::shownSamples() const {
-    const Result* result = resultFor(renderingType);
-    return result ? result->samples : 0;
-}
-
-std::string RenderingUI::samplesText() const {
-    return std::to_string(shownSamples()) + " of " + std::to_string(lastSamples) + " samples";
-}
-
 void RenderingUI::endRendering() {
-    // Copied before the wait, which lets the driver's pass state go.
-    copyFinishedRows();
-    driver.wait();
-    copyFinishedRows();
-    const bool sampled = typeAt(renderingType) != RenderType::scanline && driver.isProgressive();
-    const bool cut =
-        typeAt(renderingType) != RenderType::scanline &&
-        (sampled ? driver.samplesReached() < driver.samplesWanted() : driver.rowsDone() < driver.rows());
     isRendering = false;
     statusHeld = false;
-    traceRows = {};
-    rowCopied = {};
-    if (cut) {
-        // The bar stays where the render stopped, so it does not look finished.
-        const double p = driver.progress();
-        panel->progress->value(static_cast<float>(p));
-        const std::string where = sampled ? samplesText() : std::to_string(static_cast<int>(p * 100)) + " %";
-        panel->status->value(("Stopped at " + where + seedNote()).c_str());
-    } else {
-        panel->progress->value(1);
-        panel->status->value(("Ending rendering" + seedNote()).c_str());
-    }
+    // A stopped render's bar stays where it stopped, so it does not look finished.
+    panel->progress->value(static_cast<float>(session.progress()));
+    panel->status->value(session.statusText().c_str());
     panel->progress->redraw();
     panel->start->value(0);
     panel->start->label("Start rendering");
@@ -322,18 +207,17 @@ void RenderingUI::renderTimer(void* data) {
     RenderingUI* ui = static_cast<RenderingUI*>(data);
     RenderingPanel* panel = ui->panel;
     panel->time->value((millisecondClock() - ui->startTicks) / 1000.0);
-    if (ui->driver.finished()) {
+    const RenderSession::Poll poll = ui->session.poll();
+    if (poll == RenderSession::Poll::ended || poll == RenderSession::Poll::idle) {
         ui->endRendering();
     } else {
-        const int shown = ui->shownSamples();
-        ui->copyFinishedRows();
-        if (ui->shownSamples() != shown && !ui->driver.stopping() && !ui->statusHeld)
-            panel->status->value(("Rendering: " + ui->samplesText() + ui->seedNote()).c_str());
-        panel->progress->value(static_cast<float>(ui->driver.progress()));
+        if (poll == RenderSession::Poll::newPicture && !ui->session.stopping() && !ui->statusHeld)
+            panel->status->value(ui->session.statusText().c_str());
+        panel->progress->value(static_cast<float>(ui->session.progress()));
         panel->progress->redraw();
         // A live preview: a saved change stops the render, and Auto reload then loads and renders it.
         if (panel->renderOnReload->value() && panel->files.autoReloadButton->value() &&
-            panel->files.reload.fileChanged() && !ui->driver.stopping())
+            panel->files.reload.fileChanged() && !ui->session.stopping())
             ui->stopRendering();
         Fl::repeat_timeout(0.05, renderTimer, data);
     }

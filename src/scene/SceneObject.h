@@ -15,6 +15,8 @@ struct SceneObject {
     Color3 emit;
     double shine = 0.0;
     double ior = 1.0;
+    // Microfacet roughness of reflect and transparent, 0 (perfect) to 1; the physical tracer's alone.
+    double roughness = 0.0;
     double textureRepeatU = 0.0;
     double textureRepeatV = 0.0;
     const RgbImage* texture = nullptr;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "math/Constants.h"
+#include "paths/DataPaths.h"
 #include "shapes/MeshReader.h"
 #include "scene/Scene.h"
 #include "text/TerminalText.h"
@@ -360,6 +361,8 @@ std::unique_ptr<SceneObject> SceneParser::parseObject() {
             object->shine = reader_.nextNumber();
         } else if (token == "ior") {
             object->ior = reader_.nextNumber();
+        } else if (token == "roughness") {
+            object->roughness = reader_.nextNumber();
         } else if (token == "texture") {
             reader_.next();
             const std::string file = reader_.token();
@@ -381,16 +384,18 @@ std::unique_ptr<SceneObject> SceneParser::parseObject() {
 }
 
 const RgbImage* SceneParser::texture(const std::string& file, int line, int column) {
-    const std::string resolved = resolvedFile(file);
+    // "../data/..." names the sample data, which an installed program keeps elsewhere.
+    const std::string path = readableDataPath(file);
+    const std::string resolved = resolvedFile(path);
     const std::string key = resolved.empty() ? file : resolved;
     const auto known = scene_.textureByFile.find(key);
     if (known != scene_.textureByFile.end()) return known->second;
     if (!insideConfinement(file, resolved, "image", line, column)) return nullptr;
     std::string refusal;
-    auto image = std::make_unique<RgbImage>(readImageFile(file, &refusal));
+    auto image = std::make_unique<RgbImage>(readImageFile(path, &refusal));
     if (image->empty()) {
         fail("Error loading texture: " + quoted(file), line, column);
-        scene_.errorDetail = missingTextureReason(file, refusal);
+        scene_.errorDetail = missingTextureReason(path, refusal);
         return nullptr;
     }
     const RgbImage* read = image.get();
@@ -417,7 +422,9 @@ bool SceneParser::insideConfinement(const std::string& file, const std::string& 
 }
 
 const Shape* SceneParser::meshShape(const std::string& file) {
-    const std::string resolved = resolvedFile(file);
+    // "../data/..." names the sample data, which an installed program keeps elsewhere.
+    const std::string path = readableDataPath(file);
+    const std::string resolved = resolvedFile(path);
     const std::string key = resolved.empty() ? file : resolved;
     const auto known = scene_.meshByFile.find(key);
     if (known != scene_.meshByFile.end()) return known->second;
@@ -429,9 +436,9 @@ const Shape* SceneParser::meshShape(const std::string& file) {
     if (!insideConfinement(file, resolved, "mesh", reader_.line(), reader_.column())) return nullptr;
     MeshData data;
     std::string reason;
-    if (!readMeshFile(file, data, reason)) {
+    if (!readMeshFile(path, data, reason)) {
         fail("Error loading mesh: " + quoted(file));
-        scene_.errorDetail = meshRefusal(file, reason);
+        scene_.errorDetail = meshRefusal(path, reason);
         return nullptr;
     }
     scene_.meshes.push_back(std::make_unique<MeshShape>(std::move(data)));

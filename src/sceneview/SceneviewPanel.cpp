@@ -1,12 +1,13 @@
 #include "sceneview/SceneviewPanel.h"
 
+#include "paths/DataPaths.h"
 #include "ui/PanelControls.h"
 #include "scenemodes/SceneFileControls.h"
 #include "scenemodes/SceneTips.h"
 
 SceneviewPanel::SceneviewPanel() {
     buildWindow();
-    sceneFileName = "../data/scenes/quillon.sc";
+    sceneFileName = readableDataPath("../data/scenes/quillon.sc");
     ui.panel = this;
 }
 

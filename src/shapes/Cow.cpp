@@ -2,7 +2,8 @@
 
 #include <fstream>
 
-Cow::Cow() : Cow(defaultPath) {}
+#include "paths/DataPaths.h"
+Cow::Cow() : Cow(readableDataPath(defaultPath).c_str()) {}
 
 Cow::Cow(const char* path) {
     std::ifstream in(path);

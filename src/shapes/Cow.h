@@ -6,6 +6,7 @@
 // A missing file or a bad number leaves only the complete triangles read before it.
 class Cow : public Shape {
 public:
+    // Read where readableDataPath finds it, so an installed program has its cow too.
     static constexpr const char* defaultPath = "../data/cow.raw";
 
     Cow();

@@ -13,6 +13,7 @@
 #include "cli/SceneCheck.h"
 #include "rendering/Bsdf.h"
 #include "rendering/Tracing.h"
+#include "rendering/ViewTransform.h"
 #include "gl/GlTestContext.h"
 #include "renderingmode/RenderingPanel.h"
 #include "scene/Scene.h"
@@ -219,6 +220,40 @@ TEST_F(BatchRender, FloatMapsHoldTheLinearColoursOfEveryTracer) {
         EXPECT_GT(sum, 0) << c.type;
     }
     EXPECT_EQ(run({scene, "-o", dir.file("p.pfm"), "--tile", "0/2"}).status, 2);
+}
+
+// The physical picture under an exposure and a view is its linear colours
+// (the .pfm, which stays unexposed) through applyExposure; the standard view
+// at 0 stops is the plain picture.
+TEST_F(BatchRender, ExposureAndViewReencodeThePhysicalLinearColours) {
+    const std::vector<std::string> common = {scene, "--size", "9x6", "--type", "physical", "--samples", "3"};
+    auto render = [&](const std::string& out, std::vector<std::string> extra) {
+        std::vector<std::string> args = common;
+        args.push_back("-o");
+        args.push_back(dir.file(out));
+        args.insert(args.end(), extra.begin(), extra.end());
+        const RunResult r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+    };
+    render("linear.pfm", {});
+    render("plain.ppm", {});
+    render("zero.ppm", {"--exposure", "0", "--view=standard"});
+    EXPECT_EQ(fileBytes(dir.file("zero.ppm")), fileBytes(dir.file("plain.ppm")));
+
+    const std::vector<unsigned char> map = fileBytes(dir.file("linear.pfm"));
+    const std::size_t header = std::string("PF\n9 6\n-1.0\n").size();
+    ASSERT_EQ(map.size(), header + 9 * 6 * 3 * 4);
+    std::vector<float> linear(9 * 6 * 3);  // bottom row first, as the pixels below
+    std::memcpy(linear.data(), map.data() + header, linear.size() * sizeof(float));
+    for (const Exposure exposure :
+         {Exposure{-1.5, ViewTransform::filmic}, Exposure{2, ViewTransform::standard}}) {
+        render("exposed.ppm",
+               {"--exposure", std::to_string(exposure.stops), "--view", viewTransformName(exposure.view)});
+        std::vector<unsigned char> expected(linear.size());
+        applyExposure(linear.data(), 9 * 6, exposure, expected.data());
+        EXPECT_EQ(ppmPixelsBottomUp(dir.file("exposed.ppm"), 9, 6), expected) << exposure.stops;
+        EXPECT_NE(fileBytes(dir.file("exposed.ppm")), fileBytes(dir.file("plain.ppm")));
+    }
 }
 
 TEST_F(BatchRender, ProgressBarOnlyWhenAsked) {

@@ -143,17 +143,27 @@ TEST_F(GradeClass, ThePageShowsThreePicturesPerRowFailuresFirst) {
         EXPECT_EQ(name.find(".."), std::string::npos) << name;
         EXPECT_EQ(text(fileBytes(dir.file("report/" + name))).substr(1, 3), "PNG") << name;
     }
-    // bob's failing picture row shows reference, submission and difference.
+    // bob's failing picture row shows reference, submission, difference and the crop at the largest
+    // difference.
     const std::size_t bob = page.find("<h2>bob</h2>");
     ASSERT_NE(bob, std::string::npos);
     const std::size_t row = page.find("<tr class=\"fail\"><td>render.png", bob);
     ASSERT_NE(row, std::string::npos);
     const std::string cells = page.substr(row, page.find("</tr>", row) - row);
     EXPECT_EQ(std::distance(std::sregex_iterator(cells.begin(), cells.end(), image), std::sregex_iterator()),
-              3);
+              4);
+    EXPECT_NE(cells.find("pictures/c003-"), std::string::npos) << cells;
     // Failing rows come before the missing one in each section.
     EXPECT_LT(page.find("<tr class=\"fail\">", bob), page.find("<tr class=\"missing\">", bob));
-    EXPECT_NE(page.find("expected 0 Cone     Hits: 1 | 0.2005", bob), std::string::npos);
+    // The differing number is marked.
+    EXPECT_NE(page.find("expected 0 Cone     Hits: 1 | <mark>0.2005</mark>", bob), std::string::npos);
+    EXPECT_NE(page.find("got      0 Cone     Hits: 1 | <mark>0.2105</mark>", bob), std::string::npos);
+    // Passing files are one line each, without pictures: alice passed everything.
+    const std::size_t alice = page.find("<h2>alice</h2>");
+    ASSERT_NE(alice, std::string::npos);
+    const std::string aliceSection = page.substr(alice, page.find("</section>", alice) - alice);
+    EXPECT_EQ(aliceSection.find("<img"), std::string::npos) << aliceSection;
+    EXPECT_NE(aliceSection.find("<li title=\"0 of 48 pixels differ"), std::string::npos) << aliceSection;
     // Names are shown, never interpreted.
     EXPECT_EQ(page.find("<b>"), std::string::npos);
     EXPECT_NE(page.find("=sum(A1),&quot;x&quot;&lt;b&gt;"), std::string::npos);
@@ -187,6 +197,64 @@ TEST_F(GradeClass, RefusesWhatItCannotGradeAgainst) {
     writeText(dir.file("reference/broken.png"), "no picture");
     EXPECT_EQ(grade(), 1);
     EXPECT_NE(err.find("broken.png"), std::string::npos) << err;
+}
+
+TEST_F(GradeClass, ARefusedRunMakesNothing) {
+    struct Case {
+        const char* what;
+        std::string submissions, output;
+        int status;
+        const char* message;
+        std::string absent;  // what must not have been made
+    };
+    const Case cases[] = {
+        // Made, it would be graded as the student "rep" next time.
+        {"inside the submissions", "submissions", "submissions/rep/", 2, "must lie outside",
+         "submissions/rep"},
+        // Its pictures/ would have been written over the reference's.
+        {"holding the inputs", "submissions", ".", 2, "must not hold", "pictures"},
+        {"one student's folder as the class", "submissions/alice", "report/", 1, "no student folder",
+         "report"},
+        {"under a missing folder", "submissions", "nowhere/report/", 1, "does not exist", "nowhere"},
+    };
+    for (const Case& c : cases) {
+        const std::string output = std::string(c.output) == "." ? dir.path : dir.file(c.output);
+        std::ostringstream o, e;
+        EXPECT_EQ(runGrade({"--reference", dir.file("reference"), "--submissions", dir.file(c.submissions),
+                            "-o", output},
+                           o, e),
+                  c.status)
+            << c.what;
+        EXPECT_NE(e.str().find(c.message), std::string::npos) << c.what << ": " << e.str();
+        EXPECT_FALSE(fileExists(dir.file(c.absent))) << c.what;
+    }
+}
+
+TEST_F(GradeClass, NamesReachTerminalsEscapedAndTablesAsUtf8) {
+    // A Latin-1 name (not UTF-8) and a file name that would clear the terminal.
+    student(
+        "Ren\xE9"
+        "e");
+    put("submissions/Ren\xE9"
+        "e/render.png",
+        ramp(8, 6));
+    writeText(dir.file("submissions/\x1B[2J\x1B]0;owned\x07.txt"), "");
+    ASSERT_EQ(grade(), 0) << err;
+    EXPECT_EQ(out.find('\x1B'), std::string::npos) << out;
+    EXPECT_NE(out.find("not graded: \\x1B[2J\\x1B]0;owned\\x07.txt is not a folder"), std::string::npos)
+        << out;
+    EXPECT_NE(text(fileBytes(dir.file("report/grades.csv"))).find("\nRen\\xE9e,render.png,pass,"),
+              std::string::npos);
+    EXPECT_NE(text(fileBytes(dir.file("report/totals.csv"))).find("\nRen\\xE9e,0,1,0,1,3\r\n"),
+              std::string::npos);
+    const std::string json = text(fileBytes(dir.file("report/grades.json")));
+    EXPECT_NE(json.find("\"name\": \"Ren\\\\xE9e\""), std::string::npos);
+    EXPECT_NE(json.find("\"\\u001b[2J\\u001b]0;owned\\u0007.txt is not a folder\""), std::string::npos);
+    // A JSON reader takes it whole.
+    EXPECT_EQ(std::system(("python3 -c 'import json,sys; json.load(open(sys.argv[1], encoding=\"utf-8\"))' " +
+                           dir.file("report/grades.json"))
+                              .c_str()),
+              0);
 }
 
 }  // namespace

@@ -57,6 +57,17 @@ TEST(Options, EveryOptionInBothForms) {
     EXPECT_EQ(physical.options.maxDepth, 5);
     EXPECT_EQ(physical.options.samples, 3);
     EXPECT_EQ(parse({"a.sc", "-o", "x.png", "--type", "physical"}).options.maxDepth, 16);
+    const ParseResult exposed =
+        parse({"a.sc", "-o", "x.png", "--type", "physical", "--exposure=-1.5", "--view", "filmic"});
+    ASSERT_EQ(exposed.outcome, ParseResult::run) << exposed.error;
+    EXPECT_EQ(exposed.options.exposure.stops, -1.5);
+    EXPECT_EQ(exposed.options.exposure.view, ViewTransform::filmic);
+    EXPECT_TRUE(parse({"a.sc", "-o", "x.png", "--type", "physical"}).options.exposure.isDefault());
+    EXPECT_EQ(
+        parse({"a.sc", "-o", "x.png", "--type", "physical", "--exposure", "+20"}).options.exposure.stops, 20);
+    // Exposure 0 in the standard view is no change, so a .pfm may be asked for with it.
+    EXPECT_EQ(parse({"a.sc", "-o", "x.pfm", "--type", "physical", "--exposure", "0"}).outcome,
+              ParseResult::run);
 }
 
 TEST(Options, HelpStopsParsing) {
@@ -126,6 +137,18 @@ TEST(Options, BadArgumentsGiveOneLineErrors) {
         {{"a.sc", "-o", "x.png", "--time-limit", "5"}, "--time-limit applies to --type path only, not ray"},
         {{"a.sc", "-o", "x.ppm", "--type", "path", "--time-limit", "5", "--tile", "0/2"},
          "--time-limit cannot split"},
+        {{"a.sc", "-o", "x.png", "--exposure", "1"}, "--exposure applies to --type physical only, not ray"},
+        {{"a.sc", "-o", "x.png", "--type", "path", "--view=filmic"},
+         "--view applies to --type physical only"},
+        {{"a.sc", "-o", "x.png", "--type", "physical", "--exposure", "20.5"}, "bad --exposure '20.5'"},
+        {{"a.sc", "-o", "x.png", "--type", "physical", "--exposure", "nan"}, "bad --exposure 'nan'"},
+        {{"a.sc", "-o", "x.png", "--type", "physical", "--exposure", "-inf"}, "bad --exposure '-inf'"},
+        {{"a.sc", "-o", "x.png", "--type", "physical", "--exposure", "1ev"}, "bad --exposure '1ev'"},
+        {{"a.sc", "-o", "x.png", "--type", "physical", "--exposure="}, "bad --exposure ''"},
+        {{"a.sc", "-o", "x.png", "--type", "physical", "--view", "aces"}, "bad --view 'aces'"},
+        {{"a.sc", "-o", "x.pfm", "--type", "physical", "--view", "filmic"},
+         "a .pfm keeps the linear colours"},
+        {{"a.sc", "-o", "x.png", "--version"}, "--version takes no other arguments"},
     };
     for (const Case& c : cases) {
         const ParseResult r = parseArguments(c.args);

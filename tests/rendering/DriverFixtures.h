@@ -30,7 +30,7 @@ inline RenderJob pathJob(int width, int height, int samples, std::uint64_t seed)
 }
 
 // The job's rows rendered into a fresh buffer; its filler byte shows any pixel left unwritten.
-inline std::vector<unsigned char> rendered(Scene& scene, const RenderJob& job) {
+inline std::vector<unsigned char> rendered(const Scene& scene, const RenderJob& job) {
     std::vector<unsigned char> image(static_cast<size_t>(job.width) * job.rows() * 3, 7);
     renderRows(scene, job, image.data());
     return image;

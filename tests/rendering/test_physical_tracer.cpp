@@ -260,6 +260,64 @@ TEST(PhysicalTracer, WhiteFurnaces) {
     }
 }
 
+// Rough metal and rough glass balls under a uniform sky of 1: light
+// sampling, BSDF sampling and both with MIS give the same picture, which is
+// never brighter than the sky. The metal ball faces the camera with the
+// lobe's albedo at normal incidence (one bounce: a ball never sees itself),
+// integrated here from evaluate() alone (in theta: the lobe is narrow); glass, which hands light on through
+// many bounces, loses only what its microfacets' single scattering loses.
+TEST(PhysicalTracer, RoughFurnaces) {
+    PhysicalSettings settings;
+    settings.maxDepth = 64;
+    for (bool glass : {false, true})
+        for (double roughness : {0.1, 0.3, 0.6}) {
+            Scene scene;
+            const std::string lobe = glass ? "transparent 1 1 1 ior 1.5" : "reflect 1 1 1";
+            loadSceneText(scene, "rough_furnace",
+                          "camera [ eye 0 0 3 focus 0 0 0 angle 30 ] background [ color 1 1 1 ] "
+                          "mastersubgraph root [ trans [ scale 2 2 2 object sphere [ " +
+                              lobe + " roughness " + std::to_string(roughness) + " ] ] ]");
+            FloatImage images[3];
+            const LightStrategy strategies[] = {LightStrategy::combined, LightStrategy::lightsOnly,
+                                                LightStrategy::bsdfOnly};
+            for (int s = 0; s < 3; ++s) {
+                settings.strategy = strategies[s];
+                images[s] = renderLinear(scene, 15, 15, 96, settings, 40 + s);
+            }
+            const std::string what = (glass ? "glass " : "metal ") + std::to_string(roughness);
+            for (int by = 0; by < 15; by += 5)
+                for (int bx = 0; bx < 15; bx += 5) {
+                    const BlockMean mis = blockMean(images[0], bx, by, bx + 5, by + 5);
+                    EXPECT_LE(mis.mean, 1 + 4 * mis.error) << what;
+                    // Light sampling alone rarely finds a lobe as narrow as at 0.1.
+                    for (int s = roughness < 0.3 ? 2 : 1; s < 3; ++s) {
+                        const BlockMean other = blockMean(images[s], bx, by, bx + 5, by + 5);
+                        EXPECT_NEAR(other.mean, mis.mean, 4.5 * std::hypot(mis.error, other.error) + 0.003)
+                            << "block " << bx << ", " << by << " strategy " << s << " " << what;
+                    }
+                }
+            const BlockMean centre = blockMean(images[0], 6, 6, 9, 9);
+            if (glass) {
+                // Measured: 1.00, 0.99 and 0.82 (many bounces inside, each losing a little).
+                EXPECT_GT(centre.mean, roughness < 0.5 ? 0.97 : 0.75) << what;
+                continue;
+            }
+            // The albedo at normal incidence by the midpoint rule over the hemisphere.
+            const Vector3 up(0, 0, 1);
+            const Bsdf metal(kBlack, kBlack, 0, kWhite, kBlack, 1.5, up, up, roughness);
+            double albedo = 0;
+            const int rings = 4000, steps = 8;
+            for (int r = 0; r < rings; ++r)
+                for (int k = 0; k < steps; ++k) {
+                    const double theta = (r + 0.5) / rings * kPi / 2;
+                    albedo += metal.evaluate(direction(theta, 2 * kPi * (k + 0.5) / steps)).g *
+                              std::cos(theta) * std::sin(theta);
+                }
+            albedo *= kPi / 2 * 2 * kPi / (rings * steps);
+            EXPECT_NEAR(centre.mean, albedo, 0.01 + 4 * centre.error) << what;
+        }
+}
+
 // A quarter diffuse, a quarter glossy and a quarter mirror, under the same
 // sky: three quarters come back where the sphere faces the camera.
 TEST(PhysicalTracer, MixedFurnaceReturnsThreeQuarters) {

@@ -103,6 +103,7 @@ TEST(RenderDriver, BandRowsMatchTheWholeImage) {
     Scene scene;
     loadSceneText(scene, "band", kShadedScene);
     const int w = 23, h = 17, begin = 5, end = 12;
+    scene.setImageSize(40, 30);
     for (RenderType type : {RenderType::ray, RenderType::path, RenderType::physical}) {
         RenderJob job;
         job.type = type;
@@ -116,8 +117,9 @@ TEST(RenderDriver, BandRowsMatchTheWholeImage) {
         job.threads = 2;
         EXPECT_EQ(rendered(scene, job),
                   std::vector<unsigned char>(whole.begin() + begin * w * 3, whole.begin() + end * w * 3));
-        EXPECT_EQ(scene.getCamera().getWidth(), w);
-        EXPECT_EQ(scene.getCamera().getHeight(), h);
+        // The driver renders at the job's size and leaves the caller's scene alone.
+        EXPECT_EQ(scene.getCamera().getWidth(), 40);
+        EXPECT_EQ(scene.getCamera().getHeight(), 30);
     }
     RenderDriver driver;
     std::vector<unsigned char> buffer(w * h * 3);

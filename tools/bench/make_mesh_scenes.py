@@ -4,7 +4,7 @@
   python3 tools/bench/make_mesh_scenes.py DIR MESH
 
 MESH is the mesh file as the scenes name it (a path from the folder lab-render
-runs in; the benchmark scripts copy rock70k.ply from tools/make_meshes.py
+runs in; the benchmark scripts copy rock70k.ply from tools/generate/make_meshes.py
 --bench there).
 
   rocks.sc        64 instances of the mesh on a floor, as a user writes them:

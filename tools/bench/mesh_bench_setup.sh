@@ -13,6 +13,6 @@ lab_render=$repo/$build_dir/lab-render
 sc2pov=$repo/$build_dir/lab-sc2pov
 work=$(mktemp -d "/tmp/$2.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-python3 tools/make_meshes.py --bench "$work/meshes"
+python3 tools/generate/make_meshes.py --bench "$work/meshes"
 cp "$work/meshes/rock70k.ply" "$work/"
 python3 tools/bench/make_mesh_scenes.py "$work" rock70k.ply

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Ray traces 64 instances of one 71,148-triangle mesh (rock70k.ply from
-# tools/make_meshes.py --bench, placed by one subgraph 64 times: rocks.sc from
+# tools/generate/make_meshes.py --bench, placed by one subgraph 64 times: rocks.sc from
 # tools/bench/make_mesh_scenes.py) on ONE thread with lab-render and with
 # POV-Ray 3.7, given the same scene through lab-sc2pov (one declared mesh2,
 # 64 instances of it), same size, no anti-aliasing.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that a ray-traced mesh has POV-Ray's silhouette: rock70k.ply (from
-# tools/make_meshes.py --bench) alone, flat white on black, seen from three
+# tools/generate/make_meshes.py --bench) alone, flat white on black, seen from three
 # directions (silhouette-N.sc from tools/bench/make_mesh_scenes.py), rendered by
 # lab-render's ray tracer and by POV-Ray 3.7 through lab-sc2pov, both without
 # anti-aliasing. tools/bench/mask_compare.py thresholds each picture to a mask

@@ -2,7 +2,7 @@
 // their mean luminances, the mean relative difference of 16 x 16 blocks, and
 // the relative RMSE of the first against the second as reference.
 //
-//   pfm_compare TEST.pfm REFERENCE.pfm
+//   lab-pfm-compare TEST.pfm REFERENCE.pfm
 #include <cmath>
 #include <cstdio>
 #include <fstream>

@@ -29,14 +29,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 refs=${REF_DIR:-$work}
 mkdir -p "$refs"
-g++ -O2 -std=c++17 tools/bench/pfm_compare.cpp -o "$work/pfm_compare"
 render=${LAB_RENDER:-"$repo/$build/lab-render"}
+cmake --build "$build" --target lab-pfm-compare -j "$(nproc)" >/dev/null
+pfm_compare="$repo/$build/lab-pfm-compare"
 
 rate() {  # samples per second from lab-render's summary line
     sed -n 's/.* \([0-9][0-9]*\) samples\/s$/\1/p'
 }
 error() {  # relative RMSE of a float map against the reference
-    "$work/pfm_compare" "$1" "$2" | sed 's/.*relative rmse //'
+    "$pfm_compare" "$1" "$2" | sed 's/.*relative rmse //'
 }
 
 # Lit by an emitting mesh alone, tilted and stretched over a floor, a wall and a ball.

@@ -39,10 +39,11 @@ rounds=${ROUNDS:-5}
 work=${WORK_DIR:-$(mktemp -d)}
 [[ -z ${WORK_DIR:-} ]] && trap 'rm -rf "$work"' EXIT
 mkdir -p "$work"
-g++ -O2 -std=c++17 tools/bench/pfm_compare.cpp -o "$work/pfm_compare"
 python3 tools/cycles/make_cycles_scenes.py "$work"
 [[ $build == /* ]] || build="$repo/$build"
 render="$build/lab-render"
+cmake --build "$build" --target lab-pfm-compare -j "$(nproc)" >/dev/null
+pfm_compare="$build/lab-pfm-compare"
 
 cycles() {  # cycles OUT [options]: prints "samples seconds samples/s"
     local out=$1
@@ -59,7 +60,7 @@ lab() {  # lab OUT [options]: prints "samples seconds samples/s"
         sed -n 's/.* \([0-9.]*\) s, \([0-9]*\) samples\/s\(, \([0-9]*\) of [0-9]* samples reached.*\)\{0,1\}$/\4 \1 \2/p'
 }
 
-rmse() { "$work/pfm_compare" "$1" "$2" | sed 's/.*relative rmse //'; }
+rmse() { "$pfm_compare" "$1" "$2" | sed 's/.*relative rmse //'; }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -69,7 +70,7 @@ for name in ${SCENES:-room glass}; do
     [[ -f $work/${name}_lab_ref.pfm ]] || lab "$work/${name}_lab_ref.pfm" --samples "$ref_samples" --seed 7 >/dev/null
     [[ -f $work/${name}_cycles_ref.pfm ]] || cycles "$work/${name}_cycles_ref.pfm" --samples "$cycles_ref_samples" --seed 7 >/dev/null
     echo "match ($ref_samples lab samples against $cycles_ref_samples of Cycles):"
-    echo "  $("$work/pfm_compare" "$work/${name}_lab_ref.pfm" "$work/${name}_cycles_ref.pfm")"
+    echo "  $("$pfm_compare" "$work/${name}_lab_ref.pfm" "$work/${name}_cycles_ref.pfm")"
 
     printf '%-6s %-9s %8s %8s %12s %10s\n' round renderer samples seconds "samples/s" "rel. RMSE"
     : >"$work/${name}_lab.txt"

@@ -2,8 +2,8 @@
 """Writes the triangle meshes of data/meshes/ and, with --bench DIR, the large
 meshes the benchmarks load.
 
-    python3 tools/make_meshes.py              # data/meshes/pebble.ply, ring.obj
-    python3 tools/make_meshes.py --bench DIR  # DIR/sphere1m.ply and .obj, DIR/rock70k.ply
+    python3 tools/generate/make_meshes.py              # data/meshes/pebble.ply, ring.obj
+    python3 tools/generate/make_meshes.py --bench DIR  # DIR/sphere1m.ply and .obj, DIR/rock70k.ply
 
 Everything is procedural and deterministic (standard library only), so running
 it again rewrites the same files.
@@ -23,7 +23,7 @@ import os
 import struct
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MESHES = os.path.join(ROOT, "data", "meshes")
 
 
@@ -98,7 +98,7 @@ def torus(major_steps, minor_steps, big=1.0, small=0.35):
 def write_ply(path, verts, tris, big_endian=False):
     order = ">" if big_endian else "<"
     header = (
-        "ply\nformat %s 1.0\ncomment made by tools/make_meshes.py\n"
+        "ply\nformat %s 1.0\ncomment made by tools/generate/make_meshes.py\n"
         "element vertex %d\nproperty float x\nproperty float y\nproperty float z\n"
         "element face %d\nproperty list uchar int vertex_indices\nend_header\n"
         % ("binary_big_endian" if big_endian else "binary_little_endian", len(verts), len(tris))
@@ -113,7 +113,7 @@ def write_ply(path, verts, tris, big_endian=False):
 
 def write_obj(path, verts, faces, uvs=None):
     """faces: tuples of vertex indices, or of (vertex, uv) pairs when uvs are given; 0-based."""
-    lines = ["# made by tools/make_meshes.py\n", "mtllib ignored.mtl\n"]
+    lines = ["# made by tools/generate/make_meshes.py\n", "mtllib ignored.mtl\n"]
     lines += ["v %.6g %.6g %.6g\n" % v for v in verts]
     if uvs:
         lines += ["vt %.6g %.6g\n" % t for t in uvs]

@@ -10,10 +10,22 @@ trouble, student K having kind K mod 10:
   3 one picture missing        8 a square of one picture drawn in the wrong place
   4 one picture the wrong size 9 an extra file, and the report's line 3 wrong
 
-Everything is drawn here from plain arithmetic; nothing is downloaded.
+With the intersection report, kind 7 saves it as another system's editor would
+(a byte-order mark, \r\n line ends, a blank line at the end: it passes) and
+kind 8 adds a line of its own to it.
 
-  tools/make_class.py OUT_DIR [--students N] [--pictures P] [--size WxH]
-                      [--lab-render build/lab-render]
+Given --scene, the class also hands in render.png, a path trace of that scene:
+the reference with seed 1, each student another seed (a few seeds, reused),
+except kinds 5 and 9, who hand in a ray trace. grading.csv then gives that task
+a block rule (8 x 8 block means within 32 levels) and 4 points, the report 3 and
+each picture 1.
+
+Everything is drawn here from plain arithmetic or rendered by the lab; nothing
+is downloaded.
+
+  tools/generate/make_class.py OUT_DIR [--students N] [--pictures P] [--size WxH]
+                      [--lab-render build/lab-render] [--scene data/scenes/room.sc]
+                      [--render-size 128x128] [--samples 64]
 """
 import argparse
 import os
@@ -80,7 +92,12 @@ def main():
     parser.add_argument("--pictures", type=int, default=3)
     parser.add_argument("--size", default="128x96")
     parser.add_argument("--lab-render", help="adds intersections.txt, written by this lab-render")
+    parser.add_argument("--scene", help="adds render.png, a path trace of this scene (needs --lab-render)")
+    parser.add_argument("--render-size", default="128x128")
+    parser.add_argument("--samples", type=int, default=64)
     args = parser.parse_args()
+    if args.scene and not args.lab_render:
+        parser.error("--scene needs --lab-render")
     width, height = (int(v) for v in args.size.lower().split("x"))
 
     reference = os.path.join(args.out, "reference")
@@ -101,6 +118,26 @@ def main():
         report = subprocess.run([args.lab_render, "report", "intersection", "--seed", "0"], check=True,
                                 stdout=subprocess.PIPE).stdout
         write(os.path.join(reference, "intersections.txt"), report)
+    renders = {}
+    if args.scene:
+        def render(name, seed):
+            """The scene's path trace with this seed (a ray trace for seed 0), rendered once."""
+            if seed not in renders:
+                path = os.path.join(args.out, name)
+                extra = ["--type", "path", "--seed", str(seed), "--samples", str(args.samples)] if seed else []
+                subprocess.run([args.lab_render, args.scene, "-o", path, "--size", args.render_size] + extra,
+                               check=True, stdout=subprocess.DEVNULL)
+                with open(path, "rb") as f:
+                    renders[seed] = f.read()
+                os.remove(path)
+            return renders[seed]
+
+        write(os.path.join(reference, "render.png"), render(".render-ref.png", 1))
+        rows = ["file,points,tolerance,block,max_differing,text_tolerance", "render.png,4,32,8,0,"]
+        rows += ["%s,1,,,," % name for name, _, _ in pictures]
+        if report is not None:
+            rows.append("intersections.txt,3,,,,")
+        write(os.path.join(reference, "grading.csv"), ("\n".join(rows) + "\n").encode())
 
     plus2 = bytes(min(255, v + 2) for v in range(256))
     for k in range(args.students):
@@ -138,7 +175,16 @@ def main():
                 lines[2] = lines[2].replace(b"0.2005", b"0.2105")
                 text = b"\n".join(lines)
                 write(os.path.join(folder, "notes.txt"), b"my own notes\n")
+            elif trouble == 7:
+                text = b"\xef\xbb\xbf" + text.replace(b"\n", b"\r\n") + b"\r\n"
+            elif trouble == 8:
+                lines = text.split(b"\n")
+                lines.insert(40, b"my working: see the picture")
+                text = b"\n".join(lines)
             write(os.path.join(folder, "intersections.txt"), text)
+        if args.scene:
+            seed = 0 if trouble in (5, 9) else 2 + k % 4
+            write(os.path.join(folder, "render.png"), render(".render-%d.png" % seed, seed))
 
 
 if __name__ == "__main__":

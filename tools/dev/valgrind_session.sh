@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Runs graphics-lab under valgrind's memcheck through a representative session
 # and fails on any invalid read or write, or any leak from the program's own code.
-#   tools/valgrind_session.sh build/graphics-lab
+#   tools/dev/valgrind_session.sh build/graphics-lab
 # The session: every mode in turn; a brush stroke; Tessellate; a camera sequence
 # played; the intersection report written; the sample scene loaded in Sceneview,
 # Interactive (with a pick) and Rendering; a ray trace to the end; a screen shot;
 # File IO > Exit. Slow (several minutes): not part of scripts/test.sh.
 # Needs valgrind, xvfb, xdotool and python3 (apt-get install valgrind).
-source "$(dirname "$0")/../tests/e2e/lib.sh"
+source "$(dirname "$0")/../../tests/e2e/lib.sh"
 command -v valgrind >/dev/null || { echo "valgrind is not installed (apt-get install valgrind)"; exit 2; }
 app=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 mkdir -p "$E2E_OUT"
@@ -21,7 +21,7 @@ trap e2e_cleanup EXIT
 start_xvfb || fail "no X server"
 # softpipe keeps Mesa from compiling code at run time, which memcheck cannot follow.
 (cd "$RUN_DIR" && GALLIUM_DRIVER=softpipe exec valgrind --tool=memcheck --leak-check=full \
-  --show-leak-kinds=definite --num-callers=30 --suppressions="$REPO_DIR/tools/valgrind.supp" \
+  --show-leak-kinds=definite --num-callers=30 --suppressions="$REPO_DIR/tools/dev/valgrind.supp" \
   --xml=yes --xml-file="$XML" \
   "$app") >"$E2E_OUT/stdout.log" 2>&1 &
 APP_PID=$!

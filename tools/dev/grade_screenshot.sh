@@ -2,7 +2,7 @@
 # Screenshots a grading report's index.html with headless Chromium (Debian's
 # `chromium` package, not needed by the build or the tests), to look at the page
 # without a desktop.
-#   tools/grade_screenshot.sh REPORT_DIR/index.html OUT.png [WIDTH [HEIGHT]]
+#   tools/dev/grade_screenshot.sh REPORT_DIR/index.html OUT.png [WIDTH [HEIGHT]]
 set -euo pipefail
 page=$(realpath "$1")
 out=$(realpath -m "$2")

@@ -2,10 +2,10 @@
 # Takes the pictures of README.md and docs/ from the real program under a private Xvfb:
 # one picture per mode (its control window beside the main window) and a ray-traced and a
 # path-traced thumbnail of every sample scene in data/scenes/.
-# Usage: tools/screenshots.sh [graphics-lab binary] [lab-render binary]
+# Usage: tools/dev/screenshots.sh [graphics-lab binary] [lab-render binary]
 # (defaults: build/graphics-lab and the lab-render beside it; thumbnails need lab-render).
 set -euo pipefail
-REPO=$(cd "$(dirname "$0")/.." && pwd)
+REPO=$(cd "$(dirname "$0")/../.." && pwd)
 APP=${1:-$REPO/build/graphics-lab}
 RENDER=${2:-$(dirname "$APP")/lab-render}
 IMAGES="$REPO/docs/images"

@@ -1,5 +1,5 @@
 // Times the ray tracer and the path tracer on scene files, one core, and can
-// write the images as PPM files to look at. Built and run by render_bench.sh.
+// write the images as PPM files to look at. Built by CMake, run by render_bench.sh.
 //   render_bench [--size N] [--path-size N] [--out DIR] scene.sc...
 #include <chrono>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the sample scenes of data/scenes/ and the texture images they use.
 
-Run from anywhere: python3 tools/make_scenes.py
+Run from anywhere: python3 tools/generate/make_scenes.py
 Everything is procedural and deterministic, so running it again rewrites the
 same files. Only the Python standard library is used; the JPEG writer below is
 a small baseline encoder so no imaging package is needed.
@@ -15,11 +15,11 @@ import os
 import struct
 import zlib
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCENES = os.path.join(ROOT, "data", "scenes")
 TEXTURES = os.path.join(SCENES, "textures")
 TEXTURE_REF = "../data/scenes/textures/"
-# Mesh files, made by tools/make_meshes.py, named the same way.
+# Mesh files, made by tools/generate/make_meshes.py, named the same way.
 MESH_REF = "../data/meshes/"
 
 

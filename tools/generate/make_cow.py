@@ -6,7 +6,7 @@ with its own frame. The file holds nine numbers per triangle, counter-clockwise
 seen from outside. The model faces +x with y up and is centred and sized so
 that, after the program's 0.2 scale, it fits the unit box from -0.5 to 0.5.
 
-Usage: python3 tools/make_cow.py [output path]   (default: data/cow.raw)
+Usage: python3 tools/generate/make_cow.py [output path]   (default: data/cow.raw)
 """
 import math
 import os
@@ -116,7 +116,7 @@ def cow_parts():
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data", "cow.raw")
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "data", "cow.raw")
     triangles = [t for p in cow_parts() for t in p]
     lo = [min(v[i] for t in triangles for v in t) for i in range(3)]
     hi = [max(v[i] for t in triangles for v in t) for i in range(3)]

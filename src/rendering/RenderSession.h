@@ -1,0 +1,104 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "rendering/RenderDriver.h"
+#include "rendering/RenderType.h"
+
+class Scene;
+
+// The renders of one Rendering window, without the window: a result per
+// render type, the seeds sampled renders take, the samples each picture
+// holds, the texts that say what a render did, and the copying of finished
+// rows (or passes) from the driver's buffer into the shown picture, so the
+// picture never holds a row a worker is still writing. The window reads its
+// widgets into a Request, polls from a timer and draws results; tests drive it
+// the same way without a display.
+class RenderSession {
+public:
+    // What one render type made last, as rendered.
+    struct Result {
+        std::vector<unsigned char> image;  // width x height RGB, bottom row first
+        int width = 0;
+        int height = 0;
+        // Sampled types: the samples per pixel the image holds, read from the
+        // driver as each pass ends, so a stopped render's picture says what it reached.
+        int samples = 0;
+    };
+    // A render as the window asks for it.
+    struct Request {
+        int choice = -1;  // the Render Type: a RenderType's index
+        int width = 0;    // from 2 to Scene::maxImageSide
+        int height = 0;
+        int samples = 0;  // sampled types: samples per pixel, at least 1
+        int aa = 1;       // ray trace: aa x aa rays a pixel
+        int threads = 0;  // 0: one per core
+    };
+    enum class Poll { idle, running, newPicture, ended };
+
+    RenderSession() = default;
+    RenderSession(const RenderSession&) = delete;
+    RenderSession& operator=(const RenderSession&) = delete;
+
+    // Starts a render of the request's type into that type's result, made
+    // black first, so rows not yet traced never show an older picture. The
+    // scene must stay unchanged until the render has ended. A traced type runs
+    // on the driver's workers; a scanline result is left for the caller to draw
+    // into (with GL, on its own thread) before the next poll ends the render.
+    // False with the reason in refusal (a status line) when nothing started.
+    bool start(const Scene& scene, const Request& request, std::string& refusal);
+    // Asks a traced render to stop; poll() ends it once its workers have.
+    void stop() { driver.stop(); }
+    // A render was started and has not ended (its workers may be stopping).
+    bool running() const { return rendering; }
+    bool stopping() const { return rendering && driver.stopping(); }
+    // Copies what the workers have finished into the shown result; ended once
+    // they have all returned, and newPicture when a pass's picture came in.
+    Poll poll();
+    // The fraction of the running render done, or where the last one ended.
+    double progress() const;
+    // The last render ended before all its rows or samples were done.
+    bool cutShort() const { return !rendering && cut; }
+
+    // The Status text for the render running or ended last: starting, the
+    // samples reached, stopped or ended; a sampled type's seed and the command
+    // that renders it again follow on their own line.
+    std::string statusText() const;
+    // The samples per pixel of the running or last render's picture.
+    int shownSamples() const;
+    // The choice of the render running or ended last (-1 before the first).
+    int lastChoice() const { return renderingType; }
+
+    // The result that belongs to a Render Type choice, or null for another value.
+    Result* resultFor(int choice);
+    const Result* resultFor(int choice) const;
+
+    // One result per RenderType, in its order.
+    std::array<Result, renderTypeCount> results;
+    // Sampled renders draw each pixel's samples from a stream derived from a
+    // seed; every new one takes the next, so two renders differ.
+    std::uint64_t nextSeed = 1;
+    std::uint64_t lastSeed = 0;
+    int lastSamples = 0;  // the samples per pixel the last sampled render asked for
+
+private:
+    void copyFinishedRows();
+    void end();
+    std::string seedNote() const;
+    std::string samplesText() const;
+
+    bool rendering = false;
+    bool cut = false;
+    double endProgress = 0;
+    int renderingType = -1;
+    // After a path trace's seed: the warning for a scene that emits no light.
+    std::string warning;
+    // The tracers write here; finished rows are copied to the shown image.
+    std::vector<unsigned char> traceRows;
+    std::vector<unsigned char> rowCopied;
+    // Last, so it stops and joins its workers before the buffers go.
+    RenderDriver driver;
+};
