@@ -147,6 +147,10 @@ int runMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     if (parts.empty()) return usageError("no parts given");
     if (output.empty()) return usageError("no output file given (-o OUT.png|OUT.bmp|OUT.ppm)");
+    // Writing the picture over one of its parts would destroy it.
+    for (const std::string& part : parts)
+        if (sameExistingFile(output, part))
+            return usageError("the output '" + output + "' is the part '" + part + "': choose another name");
 
     int width = 0, height = 0;
     std::vector<unsigned char> image;

@@ -33,6 +33,7 @@ struct BatchOptions {
     int aa = 1;                          // ray tracer: aa x aa rays per pixel
     double timeLimit = 0;                // path tracer: seconds for passes; 0: all samples
     Exposure exposure;                   // physical: stops and view transform of the bytes
+    std::string confine;                 // --confine DIR: the folder a scene's files must be in
 };
 
 struct ParseResult {
