@@ -469,6 +469,7 @@ std::string usageText() {
         "       lab-render report intersection|camera ...  (reference texts)\n"
         "       lab-render compare A B [--tolerance T] [-o DIFF.png]\n"
         "       lab-render grade --reference DIR --submissions DIR -o REPORT_DIR/\n"
+        "       lab-render flatten SCENE.sc  (the parsed scene as JSON, for converters)\n"
         "\n"
         "Renders a scene file without a window, with the same renderers as the\n"
         "Rendering mode of graphics-lab.\n"

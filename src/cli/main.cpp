@@ -10,6 +10,7 @@
 
 #include "cli/BatchRender.h"
 #include "cli/Compare.h"
+#include "cli/FlatScene.h"
 #include "cli/Grade.h"
 #include "cli/Merge.h"
 #include "cli/Report.h"
@@ -48,6 +49,7 @@ int dispatch(const std::vector<std::string>& args) {
         if (args[0] == "report") return runReport(rest, std::cout, std::cerr);
         if (args[0] == "compare") return runCompare(rest, std::cout, std::cerr);
         if (args[0] == "grade") return runGrade(rest, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
+        if (args[0] == "flatten") return runFlatten(rest, std::cout, std::cerr);
     }
     return runBatchRender(args, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
 }

@@ -138,3 +138,13 @@ bool Matrix4::approxEqual(const Matrix4& n, double eps) const {
 }
 
 void Matrix4::print() const { math_detail::printMatrix(m_, 4); }
+
+bool isUniformScaling(const Matrix4& M, double& scale) {
+    const Vector3 c0(M(0, 0), M(1, 0), M(2, 0)), c1(M(0, 1), M(1, 1), M(2, 1)), c2(M(0, 2), M(1, 2), M(2, 2));
+    const double l0 = c0.length(), l1 = c1.length(), l2 = c2.length();
+    const double tolerance = 1e-9 * l0;
+    scale = l0;
+    return std::fabs(l0 - l1) < tolerance && std::fabs(l0 - l2) < tolerance &&
+           std::fabs(c0.dot(c1)) < tolerance * l0 && std::fabs(c0.dot(c2)) < tolerance * l0 &&
+           std::fabs(c1.dot(c2)) < tolerance * l0;
+}

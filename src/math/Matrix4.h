@@ -51,3 +51,8 @@ public:
 private:
     double m_[16];
 };
+
+// Whether M's upper 3x3 is a rotation (or reflection) times one scale for
+// every axis, within a relative 1e-9: then it keeps every shape's proportions.
+// scale: the length of its first column.
+bool isUniformScaling(const Matrix4& M, double& scale);

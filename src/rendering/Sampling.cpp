@@ -1,5 +1,8 @@
 #include "rendering/Sampling.h"
 
+#include <algorithm>
+#include <cmath>
+
 std::uint64_t mix(std::uint64_t z) {
     z += 0x9E3779B97F4A7C15ULL;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
@@ -11,6 +14,16 @@ std::uint64_t pixelStreamSeed(std::uint64_t seed, int x, int y, int width) {
     const std::uint64_t pixel =
         static_cast<std::uint64_t>(y) * static_cast<std::uint64_t>(width) + static_cast<std::uint64_t>(x);
     return mix(mix(seed) ^ pixel);
+}
+
+Vector3 directionAround(const Vector3& axis, double cosTheta, double phi) {
+    const double sign = axis.z >= 0 ? 1.0 : -1.0;
+    const double p = -1 / (sign + axis.z);
+    const double q = axis.x * axis.y * p;
+    const Vector3 a(1 + sign * axis.x * axis.x * p, sign * q, -sign * axis.x);
+    const Vector3 b(q, sign + axis.y * axis.y * p, -axis.y);
+    const double sinTheta = std::sqrt(std::max(0.0, 1 - cosTheta * cosTheta));
+    return a * (sinTheta * std::cos(phi)) + b * (sinTheta * std::sin(phi)) + axis * cosTheta;
 }
 
 SampleStream SampleStream::forSample(std::uint64_t pixelSeed, int index) {

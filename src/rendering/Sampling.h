@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "math/Vector3.h"
+
 // Every random number a tracer draws comes from here: the streams, the seed
 // of each pixel's stream, and the scrambled Sobol points.
 
@@ -41,6 +43,10 @@ public:
 private:
     std::uint64_t state;
 };
+
+// A unit vector about the unit axis at polar cosine cosTheta and azimuth phi,
+// in a frame that turns continuously with the axis.
+Vector3 directionAround(const Vector3& axis, double cosTheta, double phi);
 
 // Points of the first two Sobol dimensions, Owen-scrambled by hashing and with
 // their index shuffled the same way (hash-based nested uniform scrambling).

@@ -34,8 +34,20 @@ void Scene::reset() {
     meshByFile.clear();
     textureByFile.clear();
     filesRead_.clear();
+    sourceFiles.clear();
     meshes.clear();
     loaded = false;
+}
+
+std::string Scene::sourceFile(const void* item) const {
+    const auto found = sourceFiles.find(item);
+    return found == sourceFiles.end() ? std::string() : found->second;
+}
+
+const ShapeKind* Scene::kindOf(const Shape* shape) const {
+    for (std::size_t i = 0; i < sharedShapes.size(); ++i)
+        if (shape && sharedShapes[i].get() == shape) return &shapeCatalogue()[i];
+    return nullptr;
 }
 
 Subgraph* Scene::findSubgraph(const std::string& name) const { return subgraphs->find(name); }

@@ -73,12 +73,20 @@ public:
     const Shape* sharedShape(const ShapeKind& kind);
     // Mesh files read since the last reset: one shape per file, however many objects place it.
     std::size_t meshCount() const { return meshes.size(); }
+    // The file a texture image or a mesh shape was read from, as the scene names it; empty for
+    // anything the scene did not read from a file.
+    std::string fileOf(const RgbImage* texture) const { return sourceFile(texture); }
+    std::string fileOf(const Shape* mesh) const { return sourceFile(mesh); }
+    // The catalogue entry whose shared instance this shape is; null for a mesh.
+    const ShapeKind* kindOf(const Shape* shape) const;
     void setImageSize(int width, int height) { camera.setWidthHeight(width, height); }
 
     Subgraph* findSubgraph(const std::string& name) const;
 
 private:
     friend class SceneParser;
+
+    std::string sourceFile(const void* item) const;
 
     bool loaded = false;
     std::string errorMessage;
@@ -99,4 +107,6 @@ private:
     std::unordered_map<std::string, const RgbImage*> textureByFile;
     std::vector<std::string> filesRead_;
     std::string confinement;
+    // The file each texture image and mesh shape came from (as first named), by its address.
+    std::unordered_map<const void*, std::string> sourceFiles;
 };

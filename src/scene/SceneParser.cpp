@@ -402,6 +402,7 @@ const RgbImage* SceneParser::texture(const std::string& file, int line, int colu
     scene_.textures.push_back(std::move(image));
     scene_.textureByFile.emplace(key, read);
     scene_.filesRead_.push_back(key);
+    scene_.sourceFiles.emplace(read, file);
     return read;
 }
 
@@ -445,5 +446,6 @@ const Shape* SceneParser::meshShape(const std::string& file) {
     const MeshShape* shape = scene_.meshes.back().get();
     scene_.meshByFile.emplace(key, shape);
     scene_.filesRead_.push_back(key);
+    scene_.sourceFiles.emplace(shape, file);
     return shape;
 }

@@ -51,6 +51,11 @@ public:
         return {Point3(0.5 * n.x, 0.5 * n.y, 0.5 * n.z), n};
     }
     int pieceAt(const Point3&, const Vector3&) const override { return 0; }
+    bool ball(Point3& centre, double& radius) const override {
+        centre = Point3(0, 0, 0);
+        radius = 0.5;
+        return true;
+    }
 };
 
 // A disc of radius 0.5 at height y, facing up or down.

@@ -30,6 +30,9 @@ public:
     virtual SurfacePoint samplePiece(int piece, double u1, double u2) const = 0;
     // The piece a surface point belongs to, from the point and its outward normal.
     virtual int pieceAt(const Point3& point, const Vector3& normal) const = 0;
+    // Whether the surface is one sphere, and which: a placement that keeps
+    // its proportions can then be sampled by the cone it fills from a point.
+    virtual bool ball(Point3& /*centre*/, double& /*radius*/) const { return false; }
 };
 
 // The sampler of the shape's kind, or null for a shape whose surface cannot be

@@ -504,27 +504,27 @@ TEST(PhysicalTracer, LightSamplingDensitiesMatchTheirEvaluation) {
     scene.setImageSize(4, 4);
     const TracedScene traced(scene);
     const PhysicalTracer tracer(traced);
-    ASSERT_EQ(tracer.lights().size(), 8u);
+    ASSERT_EQ(tracer.emitters().size(), 8u);
     const Point3 points[] = {Point3(0, 0, 0), Point3(0.2, 1.2, 0.4), Point3(0, 0.5, -2.8)};
     SampleStream random(17);
-    for (const PhysicalLight& light : tracer.lights()) {
+    for (int e = 0; e < static_cast<int>(tracer.emitters().size()); ++e) {
+        const Emitter& light = tracer.emitters()[e];
         int checked = 0;
         for (const Point3& p : points)
             for (int i = 0; i < 200; ++i) {
                 const Vector3 ns =
                     Vector3(random.next() - 0.5, random.next() - 0.5, random.next() - 0.5).normalised();
-                PhysicalTracer::LightSample s;
-                if (!tracer.sampleLight(light, p, ns, random, s)) continue;
+                EmitterSample s;
+                if (!tracer.sampleLight(e, p, ns, random, s)) continue;
                 // Only where the sampled point is what the ray meets first.
                 const SceneHit h = nearestSceneHit(traced, p, s.wi);
-                if (light.kind == PhysicalLight::environment
-                        ? h.isHit()
-                        : (h.node != light.node || std::fabs(h.t - s.dist) > 1e-6))
+                if (light.atInfinity() ? h.isHit()
+                                       : (h.node != light.node() || std::fabs(h.t - s.dist) > 1e-6))
                     continue;
-                ASSERT_NEAR(tracer.lightPdf(p, ns, s.wi), s.pdf, 1e-6 * s.pdf) << light.kind;
+                ASSERT_NEAR(tracer.lightPdf(p, ns, s.wi), s.pdf, 1e-6 * s.pdf) << "emitter " << e;
                 ++checked;
             }
-        EXPECT_GT(checked, 20) << light.kind;
+        EXPECT_GT(checked, 20) << "emitter " << e;
     }
 }
 

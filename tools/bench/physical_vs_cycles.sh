@@ -48,7 +48,7 @@ pfm_compare="$build/lab-pfm-compare"
 cycles() {  # cycles OUT [options]: prints "samples seconds samples/s"
     local out=$1
     shift
-    blender -b --factory-startup --python "$repo/tools/cycles/sc_to_cycles.py" -- "$scene" "$out" \
+    blender -b --factory-startup --python "$repo/tools/cycles/sc_to_cycles.py" -- "$flat" "$out" \
         --size "$w" "$h" --threads "$threads" "$@" 2>/dev/null |
         sed -n 's/^cycles: \([0-9]*\) samples in \([0-9.]*\) s (\([0-9]*\) samples\/s)$/\1 \2 \3/p'
 }
@@ -66,6 +66,9 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 
 for name in ${SCENES:-room glass}; do
     scene="$work/${name}_cycles.sc"
+    # Cycles is given the scene as the lab's own parser flattened it.
+    flat="$work/${name}_cycles.json"
+    "$render" flatten "$scene" >"$flat"
     echo "scene: ${name}_cycles.sc at $size, $threads threads; load average $(cut -d' ' -f1-3 /proc/loadavg)"
     [[ -f $work/${name}_lab_ref.pfm ]] || lab "$work/${name}_lab_ref.pfm" --samples "$ref_samples" --seed 7 >/dev/null
     [[ -f $work/${name}_cycles_ref.pfm ]] || cycles "$work/${name}_cycles_ref.pfm" --samples "$cycles_ref_samples" --seed 7 >/dev/null

@@ -1,16 +1,23 @@
-"""Renders a lab scene file with Blender's Cycles, for comparison with the
+"""Renders a lab scene with Blender's Cycles, for comparison with the
 physical path tracer (`lab-render --type physical`).
 
   blender -b --factory-startup --python tools/cycles/sc_to_cycles.py -- \
-      SCENE.sc OUT.pfm [--size W H] [--samples N] [--time-limit S]
+      SCENE.json|SCENE.sc OUT.pfm [--size W H] [--samples N] [--time-limit S]
       [--threads T] [--seed N] [--max-depth N]
+
+The scene is read as the lab's own parser flattened it: SCENE.json is what
+`lab-render flatten SCENE.sc` writes (docs/lab-render.md describes the form);
+given SCENE.sc, the converter runs that command itself, with the lab-render
+named by LAB_RENDER, else the repository's build/lab-render, else the one on
+the PATH (from the current folder, which the scene's file names are relative
+to).
 
 Writes OUT.pfm, the linear radiance as a portable float map (rows bottom to
 top, as lab-render writes them), and prints one line:
   cycles: N samples in S s (R samples/s)
 
 What is converted, and how (the lab's conventions, matched exactly):
-  camera      eye, look/focus, up, angle: the lab's angle spans the centres of
+  camera      eye, look, up, angle: the lab's angle spans the centres of
               the top and bottom pixels, so the frame is widened by h/(h-1);
               no clipping (the physical tracer has none).
   shapes      cube, sphere, cylinder, cone, baked into world-space meshes
@@ -30,64 +37,20 @@ What is converted, and how (the lab's conventions, matched exactly):
               scattering event; the lab's depth counts that one too),
               Standard view transform, exposure 0.
 Not converted (a warning names them): specular/shine (the lab's normalised
-Phong lobe has no counterpart), textures, meshes, lamps (the lab's attenuation
-function has no counterpart).
+Phong lobe has no counterpart), textures, meshes and the cow, lamps (the lab's
+attenuation function has no counterpart).
 """
+import json
 import math
 import os
 import re
 import struct
+import subprocess
 import sys
 import tempfile
 import time
 
-# ---------------------------------------------------------------- parsing
-
-
-def atof(token):
-    """C's atof: the longest numeric prefix, 0 when there is none."""
-    best = 0.0
-    for end in range(len(token), 0, -1):
-        try:
-            best = float(token[:end])
-            break
-        except ValueError:
-            continue
-    return best
-
-
-def mat_mul(a, b):
-    return [[sum(a[i][k] * b[k][j] for k in range(4)) for j in range(4)] for i in range(4)]
-
-
-def identity():
-    return [[1.0 if i == j else 0.0 for j in range(4)] for i in range(4)]
-
-
-def translation(t):
-    m = identity()
-    for i in range(3):
-        m[i][3] = t[i]
-    return m
-
-
-def scaling(s):
-    m = identity()
-    for i in range(3):
-        m[i][i] = s[i]
-    return m
-
-
-def rotation(axis, degrees):
-    length = math.sqrt(sum(c * c for c in axis))
-    x, y, z = (c / length for c in axis) if length > 0 else (0.0, 0.0, 0.0)
-    a = math.radians(degrees)
-    co, si = math.cos(a), math.sin(a)
-    t = 1 - co
-    return [[x * x * t + co, x * y * t - si * z, x * z * t + si * y, 0],
-            [x * y * t + si * z, y * y * t + co, y * z * t - si * x, 0],
-            [x * z * t - si * y, y * z * t + si * x, z * z * t + co, 0],
-            [0, 0, 0, 1]]
+# ---------------------------------------------------------------- the flattened scene
 
 
 def normalised(v):
@@ -100,164 +63,51 @@ def cross(a, b):
 
 
 class Material:
-    def __init__(self):
-        self.diffuse = [0.0] * 3
-        self.specular = [0.0] * 3
-        self.reflect = [0.0] * 3
-        self.transparent = [0.0] * 3
-        self.emit = [0.0] * 3
-        self.shine = 0.0
-        self.ior = 1.0
-        self.texture = None
+    def __init__(self, fields, texture):
+        self.diffuse = fields["diffuse"]
+        self.specular = fields["specular"]
+        self.reflect = fields["reflect"]
+        self.transparent = fields["transparent"]
+        self.emit = fields["emit"]
+        self.shine = fields["shine"]
+        self.ior = fields["ior"]
+        self.texture = texture["file"] if texture else None
 
 
 class Scene:
-    def __init__(self):
-        self.eye = [0.0, 0.0, 1.0]
-        self.look = [0.0, 0.0, -1.0]
-        self.up = [0.0, 1.0, 0.0]
-        self.angle = 60.0
-        self.background = [0.0] * 3
-        self.lights = 0
-        self.subgraphs = {}
+    """The camera, background, lamp count and flattened objects (world matrix, shape, material)."""
+
+    def __init__(self, flat):
+        if flat.get("format") != "lab-render flat scene" or flat.get("version") != 1:
+            raise SystemExit("sc_to_cycles: not a flattened scene of lab-render (version 1)")
+        camera = flat["camera"]
+        self.eye = camera["eye"]
+        self.look = camera["look"]
+        self.up = camera["up"]
+        self.angle = camera["angle"]
+        self.background = flat["background"]
+        self.lights = len(flat["lights"])
+        self.objects = [(o["matrix"], o["shape"], Material(o["material"], o["texture"])) for o in flat["objects"]]
         self.warnings = set()
 
 
-class Parser:
-    def __init__(self, text):
-        self.tokens = text.split()
-        self.at = 0
-
-    def next(self):
-        if self.at >= len(self.tokens):
-            raise SystemExit("sc_to_cycles: unexpected end of file")
-        self.at += 1
-        return self.tokens[self.at - 1]
-
-    def keyword(self):
-        """The next keyword, '[' skipped; None at ']' or the end."""
-        while self.at < len(self.tokens):
-            token = self.next()
-            if token == "[":
-                continue
-            return None if token == "]" else token
-        return None
-
-    def numbers(self, n):
-        return [atof(self.next()) for _ in range(n)]
-
-    def parse(self):
-        scene = Scene()
-        while self.at < len(self.tokens):
-            token = self.keyword()
-            if token is None:
-                continue
-            if token == "camera":
-                self.camera(scene)
-            elif token == "background":
-                while (k := self.keyword()) is not None:
-                    if k != "color":
-                        raise SystemExit("sc_to_cycles: unknown background keyword " + k)
-                    scene.background = self.numbers(3)
-            elif token == "light":
-                self.light(scene)
-            elif token == "mastersubgraph":
-                name = self.next()
-                nodes = []
-                while (k := self.keyword()) is not None:
-                    if k != "trans":
-                        raise SystemExit("sc_to_cycles: unknown subgraph keyword " + k)
-                    nodes.append(self.trans(scene))
-                scene.subgraphs[name] = nodes
-            else:
-                raise SystemExit("sc_to_cycles: unknown top-level keyword " + token)
-        if "root" not in scene.subgraphs:
-            raise SystemExit("sc_to_cycles: no root subgraph")
-        return scene
-
-    def camera(self, scene):
-        while (k := self.keyword()) is not None:
-            if k == "eye":
-                scene.eye = self.numbers(3)
-            elif k == "look":
-                scene.look = normalised(self.numbers(3))
-            elif k == "focus":
-                f = self.numbers(3)
-                scene.look = normalised([f[i] - scene.eye[i] for i in range(3)])
-            elif k == "up":
-                scene.up = normalised(self.numbers(3))
-            elif k == "angle":
-                scene.angle = self.numbers(1)[0]
-            elif k == "near-far":
-                self.numbers(2)
-            else:
-                raise SystemExit("sc_to_cycles: unknown camera keyword " + k)
-
-    def light(self, scene):
-        counts = {"type": 0, "position": 3, "direction": 3, "color": 3, "function": 3, "aperture": 1,
-                  "exponent": 1, "ambient": 3}
-        while (k := self.keyword()) is not None:
-            if k == "type":
-                self.next()
-            elif k in counts:
-                self.numbers(counts[k])
-            else:
-                raise SystemExit("sc_to_cycles: unknown light keyword " + k)
-        scene.lights += 1
-
-    def trans(self, scene):
-        m = identity()
-        shape, material, subgraph = None, None, None
-        while (k := self.keyword()) is not None:
-            if k == "translate":
-                m = mat_mul(m, translation(self.numbers(3)))
-            elif k == "scale":
-                m = mat_mul(m, scaling(self.numbers(3)))
-            elif k == "rotate":
-                a = self.numbers(4)
-                m = mat_mul(m, rotation(a[:3], a[3]))
-            elif k in ("matrixRC", "matrixCR"):
-                e = self.numbers(16)
-                x = [[e[4 * i + j] if k == "matrixRC" else e[4 * j + i] for j in range(4)] for i in range(4)]
-                m = mat_mul(m, x)
-            elif k == "object":
-                shape = self.next()
-                material = self.material(scene)
-            elif k == "subgraph":
-                name = self.next()
-                if name not in scene.subgraphs:
-                    raise SystemExit("sc_to_cycles: undeclared subgraph " + name)
-                subgraph = scene.subgraphs[name]
-            else:
-                raise SystemExit("sc_to_cycles: unknown trans keyword " + k)
-        return (m, shape, material, subgraph if shape is None else None)
-
-    def material(self, scene):
-        mat = Material()
-        while (k := self.keyword()) is not None:
-            if k in ("diffuse", "specular", "reflect", "transparent", "emit"):
-                setattr(mat, k, self.numbers(3))
-            elif k == "ambient":
-                self.numbers(3)
-            elif k in ("shine", "ior"):
-                setattr(mat, k, self.numbers(1)[0])
-            elif k == "texture":
-                mat.texture = self.next()
-                self.numbers(2)
-            elif k == "file":
-                self.next()
-            else:
-                raise SystemExit("sc_to_cycles: unknown object keyword " + k)
-        return mat
+def lab_render():
+    if os.environ.get("LAB_RENDER"):
+        return os.environ["LAB_RENDER"]
+    built = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "build", "lab-render")
+    return built if os.access(built, os.X_OK) else "lab-render"
 
 
-def flatten(nodes, parent, out):
-    for m, shape, material, subgraph in nodes:
-        world = mat_mul(parent, m)
-        if shape is not None:
-            out.append((world, shape, material))
-        elif subgraph is not None:
-            flatten(subgraph, world, out)
+def read_scene(path):
+    """A flattened scene from its JSON file, or from lab-render's parser for a scene file."""
+    if path.endswith(".json"):
+        with open(path, encoding="utf-8") as f:
+            return Scene(json.load(f))
+    done = subprocess.run([lab_render(), "flatten", path], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          check=False)
+    if done.returncode != 0:
+        raise SystemExit("sc_to_cycles: lab-render flatten %s failed:\n%s" % (path, done.stderr.decode(errors="replace")))
+    return Scene(json.loads(done.stdout.decode("utf-8")))
 
 
 # ---------------------------------------------------------------- shapes (object space, unit size)
@@ -425,8 +275,7 @@ def build_material(bpy, mat, name, warnings):
 def build(bpy, scene_data, opts):
     bpy.ops.wm.read_factory_settings(use_empty=True)
     scene = bpy.context.scene
-    objects = []
-    flatten(scene_data.subgraphs["root"], identity(), objects)
+    objects = scene_data.objects
     templates = {}
     materials = {}
     for index, (m, shape, mat) in enumerate(objects):
@@ -542,8 +391,7 @@ def main():
 
     import bpy
     opts = options(sys.argv)
-    with open(opts["scene"]) as f:
-        scene_data = Parser(f.read()).parse()
+    scene_data = read_scene(opts["scene"])
     scene = build(bpy, scene_data, opts)
     for warning in sorted(scene_data.warnings):
         print("sc_to_cycles: warning: " + warning, file=sys.stderr)
