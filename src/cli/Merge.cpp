@@ -148,9 +148,12 @@ int runMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (parts.empty()) return usageError("no parts given");
     if (output.empty()) return usageError("no output file given (-o OUT.png|OUT.bmp|OUT.ppm)");
     // Writing the picture over one of its parts would destroy it.
-    for (const std::string& part : parts)
-        if (sameExistingFile(output, part))
-            return usageError("the output '" + output + "' is the part '" + part + "': choose another name");
+    for (const std::string& part : parts) {
+        if (!sameExistingFile(output, part)) continue;
+        std::string message = "the output '" + output + "' is the part '";
+        message += part + "': choose another name";
+        return usageError(message);
+    }
 
     int width = 0, height = 0;
     std::vector<unsigned char> image;

@@ -115,7 +115,8 @@ void sweepLeftovers(const std::string& folder) {
         if (owner <= 0 || owner == ::getpid()) continue;
         if (::kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH) continue;
         struct stat info {};
-        const std::string path = folder + "/" + name;
+        std::string path = folder + "/";
+        path += name;
         if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && now - info.st_mtime > staleAfter)
             ::unlink(path.c_str());
     }

@@ -84,9 +84,10 @@ void triangulatePolygon(const std::vector<float>& positions, const std::vector<s
     for (std::size_t i = 0; i < n; ++i) {
         const float* a = &positions[3 * static_cast<std::size_t>(polygon[i])];
         const float* b = &positions[3 * static_cast<std::size_t>(polygon[(i + 1) % n])];
-        normal[0] += (double{a[1]} - b[1]) * (double{a[2]} + b[2]);
-        normal[1] += (double{a[2]} - b[2]) * (double{a[0]} + b[0]);
-        normal[2] += (double{a[0]} - b[0]) * (double{a[1]} + b[1]);
+        for (int k = 0; k < 3; ++k) {
+            const int y = (k + 1) % 3, z = (k + 2) % 3;
+            normal[k] += (static_cast<double>(a[y]) - b[y]) * (static_cast<double>(a[z]) + b[z]);
+        }
     }
     int drop = 0;
     for (int a = 1; a < 3; ++a)
