@@ -21,6 +21,7 @@
 #include "rendering/Render.h"
 #include "rendering/RenderType.h"
 #include "rendering/RenderDriver.h"
+#include "scene/GltfReader.h"
 #include "scene/Scene.h"
 #include "gldraw/ScanlineRenderer.h"
 #include "text/TerminalText.h"
@@ -84,9 +85,27 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
     Scene scene;
     if (!o.confine.empty()) scene.confineTo(o.confine);
     std::string reason;
+    if (!o.camera.empty()) {
+        if (!hasGltfFileEnding(o.scenePath)) {
+            err << o.scenePath << ": --camera applies to glTF scenes (.gltf, .glb) only\n";
+            return 1;
+        }
+        scene.setGltfCameraName(o.camera);
+    }
     if (!loadSceneFile(scene, o.scenePath, reason)) {
         err << reason << "\n";
         return 1;
+    }
+    if (!o.camera.empty()) {
+        const std::vector<std::string>& names = scene.getGltfCameraNames();
+        if (std::find(names.begin(), names.end(), o.camera) == names.end()) {
+            err << o.scenePath << ": no camera named \"" << o.camera << "\"";
+            if (names.empty()) err << "; the file has no cameras";
+            for (std::size_t i = 0; i < names.size(); ++i)
+                err << (i ? ", \"" : "; its cameras: \"") << names[i] << "\"";
+            err << "\n";
+            return 1;
+        }
     }
     // Writing the picture over the scene or a file it names would destroy it.
     std::vector<std::string> inputs = {o.scenePath};

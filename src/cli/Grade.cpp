@@ -6,12 +6,10 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <thread>
+#include <new>
 
 #include "cli/CommandLine.h"
 #include "cli/Compare.h"
@@ -19,6 +17,7 @@
 #include "cli/GradePage.h"
 #include "cli/GradeTables.h"
 #include "image/ImageWriter.h"
+#include "parallel/WorkerPool.h"
 #include "text/TerminalText.h"
 
 namespace {
@@ -58,40 +57,20 @@ std::string reportLocation(const std::string& reportDir, std::string& why) {
     return real == "/" ? "/" + base : real + "/" + base;
 }
 
-// "N of M students" on one redrawn line of a terminal, from a second into the run.
-class GradeProgress {
-public:
-    GradeProgress(std::ostream& err, bool terminal, std::size_t total)
-        : err_(err), terminal_(terminal), total_(total), start_(std::chrono::steady_clock::now()) {}
-
-    void oneDone() {
-        if (++done_ == total_) {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            finished_.notify_all();
-        }
+// Shows "N of M students" on one redrawn line of a terminal, from a second into
+// the run, until the pool's workers are done.
+void watchProgress(WorkerPool& pool, const std::atomic<std::size_t>& done, std::size_t total,
+                   std::ostream& err, bool terminal) {
+    const auto start = std::chrono::steady_clock::now();
+    bool shown = false;
+    while (!pool.waitFor(std::chrono::milliseconds(250))) {
+        if (!terminal || std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) continue;
+        err << "\rgrading: " << done.load() << " of " << total << " students" << std::flush;
+        shown = true;
     }
-    // Shows the count until every student is graded.
-    void watch() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        while (done_ < total_) {
-            finished_.wait_for(lock, std::chrono::milliseconds(250));
-            if (!terminal_ || std::chrono::steady_clock::now() - start_ < std::chrono::seconds(1)) continue;
-            err_ << "\rgrading: " << done_ << " of " << total_ << " students" << std::flush;
-            shown_ = true;
-        }
-        if (shown_) err_ << "\r" << std::string(40, ' ') << "\r" << std::flush;
-    }
-
-private:
-    std::ostream& err_;
-    bool terminal_;
-    std::size_t total_;
-    std::chrono::steady_clock::time_point start_;
-    std::atomic<std::size_t> done_{0};
-    std::mutex mutex_;
-    std::condition_variable finished_;
-    bool shown_ = false;
-};
+    pool.wait();
+    if (shown) err << "\r" << std::string(40, ' ') << "\r" << std::flush;
+}
 
 }  // namespace
 
@@ -216,7 +195,14 @@ int runGrade(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return 1;
     }
     if (!loadReference(referenceRoot, grades, error)) {
-        err << "lab-render grade: " << printable(error) << "\n";
+        // One problem a line: each line escaped on its own.
+        err << "lab-render grade:";
+        for (std::size_t at = 0; at <= error.size();) {
+            const std::size_t end = std::min(error.find('\n', at), error.size());
+            err << (at == 0 ? " " : "\n") << printable(error.substr(at, end - at));
+            at = end + 1;
+        }
+        err << "\n";
         return 1;
     }
 
@@ -241,22 +227,27 @@ int runGrade(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
 
     grades.students.resize(students.size());
-    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
-    const std::size_t workers =
-        std::min<std::size_t>(threads > 0 ? static_cast<std::size_t>(threads) : cores, students.size());
-    GradeProgress progress(err, terminal, students.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&]() {
-        for (std::size_t i = next++; i < students.size(); i = next++) {
+    std::atomic<std::size_t> done{0};
+    std::atomic<bool> outOfMemory{false};
+    WorkerPool pool;
+    pool.start(static_cast<long long>(students.size()), static_cast<int>(threads), [&](long long item) {
+        const auto i = static_cast<std::size_t>(item);
+        try {
             grades.students[i] =
                 gradeStudent(students[i].first, students[i].second, i, grades, submissionsRoot, reportRoot);
-            progress.oneDone();
+        } catch (const std::bad_alloc&) {
+            // Marks taken without one student's files would be wrong marks: no report at all.
+            outOfMemory = true;
+            return false;
         }
-    };
-    std::vector<std::thread> pool;
-    for (std::size_t t = 0; t < workers; ++t) pool.emplace_back(work);
-    progress.watch();
-    for (std::thread& t : pool) t.join();
+        ++done;
+        return true;
+    });
+    watchProgress(pool, done, students.size(), err, terminal);
+    if (outOfMemory) {
+        err << "lab-render grade: not enough memory for grading the class; no report written\n";
+        return 1;
+    }
 
     const std::pair<std::string, std::string> outputs[] = {{"grades.csv", gradesCsv(grades)},
                                                            {"totals.csv", totalsCsv(grades)},

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <set>
+#include <utility>
 
 #include "cli/GradeFolder.h"
 #include "image/PictureDiff.h"
@@ -30,7 +32,9 @@ struct HandIn {
 // What a student's folder holds, with its sub-folders listed when first needed.
 class StudentFolder {
 public:
-    StudentFolder(const std::string& folder, const std::string& root) : root_(root) {
+    // expected: every name the reference expects; a file of one of them is never taken for another.
+    StudentFolder(const std::string& folder, const std::string& root, std::set<std::string> expected)
+        : root_(root), expected_(std::move(expected)) {
         std::vector<std::string> names;
         listed_ = listFolder(folder, names, why_);
         for (const std::string& name : names) {
@@ -61,7 +65,10 @@ public:
             }
             return found.empty() ? nullptr : &handIns_[found[0]];
         };
-        auto readable = [this](std::size_t i) { return !handIns_[i].used && !handIns_[i].entry.folder; };
+        auto readable = [this](std::size_t i) {
+            const HandIn& in = handIns_[i];
+            return !in.used && !in.entry.folder && (in.parent != 0 || expected_.count(in.entry.name) == 0);
+        };
         std::vector<std::size_t> found;
         for (std::size_t i = 0; i < top; ++i)
             if (readable(i) && lowered(handIns_[i].entry.name) == lowered(expected)) found.push_back(i);
@@ -91,13 +98,13 @@ public:
 
     // What was not graded: unused files of the top level, and sub-folders none of whose files were used.
     std::vector<std::string> extras() const {
+        std::vector<bool> usedInside(topCount() + 1, false);
+        for (std::size_t k = topCount(); k < handIns_.size(); ++k)
+            if (handIns_[k].used) usedInside[handIns_[k].parent] = true;
         std::vector<std::string> out;
         for (std::size_t i = 0; i < topCount(); ++i) {
             const HandIn& in = handIns_[i];
-            bool usedInside = false;
-            for (std::size_t k = topCount(); k < handIns_.size(); ++k)
-                usedInside = usedInside || (handIns_[k].used && handIns_[k].parent == i + 1);
-            if (!in.used && !usedInside) out.push_back(in.entry.name + (in.entry.folder ? "/" : ""));
+            if (!in.used && !usedInside[i + 1]) out.push_back(in.entry.name + (in.entry.folder ? "/" : ""));
         }
         return out;
     }
@@ -129,6 +136,7 @@ private:
     }
 
     std::string root_;
+    std::set<std::string> expected_;
     std::vector<HandIn> handIns_;  // the top level first, then the sub-folders' entries
     std::size_t topCount_ = 0;
     bool listed_ = false;
@@ -384,7 +392,9 @@ GradedStudent gradeStudent(const std::string& name, const std::string& folder, s
                            const std::string& reportDir) {
     GradedStudent student;
     student.name = name;
-    StudentFolder handIns(folder, submissionsRoot);
+    std::set<std::string> expected;
+    for (const ReferenceFile& reference : grades.reference) expected.insert(reference.name);
+    StudentFolder handIns(folder, submissionsRoot, std::move(expected));
     if (!handIns.listed()) student.unlistable = handIns.why();
     for (std::size_t f = 0; f < grades.reference.size(); ++f) {
         const ReferenceFile& reference = grades.reference[f];

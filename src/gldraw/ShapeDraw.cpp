@@ -2,7 +2,7 @@
 
 #include <GL/gl.h>
 
-#include "shapes/MeshShape.h"
+#include "shapes/MeshData.h"
 #include "shapes/Shape.h"
 
 namespace {
@@ -30,8 +30,8 @@ void drawMesh(const MeshData& mesh) {
 }  // namespace
 
 void drawShape(const Shape& shape) {
-    if (const auto* mesh = dynamic_cast<const MeshShape*>(&shape)) {
-        drawMesh(mesh->data());
+    if (const MeshData* mesh = shape.meshData()) {
+        drawMesh(*mesh);
         return;
     }
     const std::vector<Point3>& vertices = shape.getVertices();

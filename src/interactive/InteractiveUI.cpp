@@ -3,7 +3,7 @@
 #include <FL/Fl.H>
 #include <FL/gl.h>
 
-#include "shapes/MeshShape.h"
+#include "shapes/Shape.h"
 #include "ui/Redraw.h"
 #include "interactive/InteractivePanel.h"
 #include "scenemodes/SceneFileControls.h"
@@ -66,7 +66,7 @@ void InteractiveUI::placeOnSelection() {
     Point3 centre(0, 0, 0);
     Vector3 reach(0.3, 0.3, 0.3);
     const SceneObject* object = selection.selectedNode->object.get();
-    if (object && dynamic_cast<const MeshShape*>(object->shape)) {
+    if (object && object->shape && object->shape->meshData()) {
         const BoundingBox box = object->shape->localBounds();
         centre = Point3(0.5 * (box.min.x + box.max.x), 0.5 * (box.min.y + box.max.y),
                         0.5 * (box.min.z + box.max.z));

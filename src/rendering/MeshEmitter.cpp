@@ -7,10 +7,10 @@
 #include "rendering/AreaEmitter.h"
 #include "scene/SceneGraph.h"
 #include "scene/SceneObject.h"
-#include "shapes/MeshShape.h"
+#include "shapes/Shape.h"
 #include "shapes/SurfaceSampling.h"
 
-MeshEmitter::MeshEmitter(const TransNode& node, const MeshShape& mesh_,
+MeshEmitter::MeshEmitter(const TransNode& node, const Shape& mesh_,
                          std::shared_ptr<const MeshAreaSampler> table_, bool objectSpace_, double scale)
     : Emitter(node.object->emit),
       placed(&node),
@@ -24,7 +24,7 @@ MeshEmitter::MeshEmitter(const TransNode& node, const MeshShape& mesh_,
     powerValue = colourMean(radiance) * kPi * area;
 }
 
-std::unique_ptr<Emitter> MeshEmitter::make(const TransNode& node, const MeshShape& mesh,
+std::unique_ptr<Emitter> MeshEmitter::make(const TransNode& node, const Shape& mesh,
                                            std::shared_ptr<const MeshAreaSampler> table, bool objectSpace,
                                            double scale) {
     auto emitter = std::make_unique<MeshEmitter>(node, mesh, std::move(table), objectSpace, scale);

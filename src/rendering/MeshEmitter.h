@@ -6,7 +6,7 @@
 #include "rendering/Emitter.h"
 #include "shapes/BoundingBox.h"
 
-class MeshShape;
+class Shape;
 class MeshAreaSampler;
 
 // An emitting triangle mesh, sampled uniformly by world area over all its
@@ -19,10 +19,10 @@ public:
     // table: areas in the mesh's own coordinates where the placement keeps
     // its proportions (scale: its uniform scale), else in world space.
     // Null where the placement leaves no area to sample.
-    static std::unique_ptr<Emitter> make(const TransNode& node, const MeshShape& mesh,
+    static std::unique_ptr<Emitter> make(const TransNode& node, const Shape& mesh,
                                          std::shared_ptr<const MeshAreaSampler> table, bool objectSpace,
                                          double scale);
-    MeshEmitter(const TransNode& node, const MeshShape& mesh, std::shared_ptr<const MeshAreaSampler> table,
+    MeshEmitter(const TransNode& node, const Shape& mesh, std::shared_ptr<const MeshAreaSampler> table,
                 bool objectSpace, double scale);
 
     bool sample(double pick, const Point3& p, const Vector3& ns, double u0, double u1, double u2,
@@ -37,7 +37,7 @@ private:
     Vector3 faceNormal(int triangle) const;
 
     const TransNode* placed;
-    const MeshShape& mesh;
+    const Shape& mesh;
     std::shared_ptr<const MeshAreaSampler> table;
     bool objectSpace;
     BoundingBox bounds;  // in world space

@@ -11,7 +11,7 @@
 #include "rendering/SphereEmitter.h"
 #include "rendering/SpotEmitter.h"
 #include "scene/Scene.h"
-#include "shapes/MeshShape.h"
+#include "shapes/Shape.h"
 #include "shapes/SurfaceSampling.h"
 
 namespace {
@@ -36,20 +36,20 @@ void objectEmitters(const Scene& scene, const SceneExtent&, EmitterList& emitter
         const Matrix4& M = node->transform.matrix();
         double scale = 1;
         const bool keepsProportions = isUniformScaling(M, scale);
-        if (const auto* mesh = dynamic_cast<const MeshShape*>(&shape)) {
+        if (const MeshData* mesh = shape.meshData()) {
             std::shared_ptr<const MeshAreaSampler> table;
             if (keepsProportions) {
-                auto& shared = meshTables[&mesh->data()];
-                if (!shared) shared = std::make_shared<MeshAreaSampler>(mesh->data(), Matrix4());
+                auto& shared = meshTables[mesh];
+                if (!shared) shared = std::make_shared<MeshAreaSampler>(*mesh, Matrix4());
                 table = shared;
             } else {
-                table = std::make_shared<MeshAreaSampler>(mesh->data(), M);
+                table = std::make_shared<MeshAreaSampler>(*mesh, M);
             }
-            if (auto emitter = MeshEmitter::make(*node, *mesh, std::move(table), keepsProportions, scale))
+            if (auto emitter = MeshEmitter::make(*node, shape, std::move(table), keepsProportions, scale))
                 emitters.add(std::move(emitter));
             continue;
         }
-        const SurfaceSampler* sampler = surfaceSamplerFor(shape);
+        const SurfaceSampler* sampler = shape.surface();
         if (!sampler) continue;
         std::unique_ptr<AreaEmitter> emitter = AreaEmitter::make(*node, *sampler);
         if (!emitter) continue;

@@ -36,6 +36,8 @@ void Scene::reset() {
     filesRead_.clear();
     sourceFiles.clear();
     meshes.clear();
+    gltfNotes.clear();
+    gltfCameraNames.clear();
     loaded = false;
 }
 

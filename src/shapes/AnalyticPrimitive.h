@@ -4,6 +4,9 @@
 
 enum class PrimitiveKind { sphere, cube, cylinder, cone };
 
+// The surface sampling of a primitive of this kind (SurfaceSampling.cpp).
+const SurfaceSampler* primitiveSurface(PrimitiveKind kind);
+
 // A primitive's tessellation, built by its own constructor, with the exact ray
 // queries of its kind (PrimitiveIntersect.cpp). The kind is a template argument,
 // so every query calls its primitive's test directly.
@@ -11,6 +14,7 @@ template <PrimitiveKind kind>
 class AnalyticPrimitive : public Shape {
 public:
     BoundingBox localBounds() const override { return unitCubeBounds(); }
+    const SurfaceSampler* surface() const override { return primitiveSurface(kind); }
     HitList intersect(const Point3& origin, const Vector3& direction) const override;
     bool nearestHit(const Point3& origin, const Vector3& direction, HitRecord& hit) const override;
     bool nearestCandidate(const Point3& origin, const Vector3& direction, double& t,

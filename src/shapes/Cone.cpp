@@ -5,10 +5,6 @@
 
 #include "math/Constants.h"
 
-namespace {
-const double twoPi = 2 * kPi;
-}
-
 Cone::Cone(int slices, int stacks) {
     slices = std::max(slices, 3);
     // Fewer than one band would put the first ring at an infinite or inverted height.
@@ -17,7 +13,7 @@ Cone::Cone(int slices, int stacks) {
     const double s1 = 1.0 / stacks;
     double xp = 0.5, zp = 0.0;
     for (int k = 1; k <= slices; ++k) {
-        const double angle = k * twoPi / slices;
+        const double angle = k * kTwoPi / slices;
         const double x = 0.5 * std::cos(angle);
         const double z = 0.5 * std::sin(angle);
         const Vector3 np(2 * xp, 0.5, 2 * zp);

@@ -5,16 +5,12 @@
 
 #include "math/Constants.h"
 
-namespace {
-const double twoPi = 2 * kPi;
-}
-
 Cylinder::Cylinder(int slices, int stacks) {
     slices = std::max(slices, 3);
     double xp = 0.5, zp = 0.0;
     const Vector3 up(0, 1, 0), down(0, -1, 0);
     for (int k = 1; k <= slices; ++k) {
-        const double angle = k * twoPi / slices;
+        const double angle = k * kTwoPi / slices;
         const double x = 0.5 * std::cos(angle);
         const double z = 0.5 * std::sin(angle);
         addTriangle(Point3(0, 0.5, 0), Point3(x, 0.5, z), Point3(xp, 0.5, zp), up, up, up);

@@ -32,6 +32,7 @@ public:
                               int piece) const override;
     bool anyHit(const Point3& origin, const Vector3& direction, double tMin, double tMax) const override;
     BoundingBox localBounds() const override;
+    const MeshData* meshData() const override { return &mesh; }
 
     const MeshData& data() const { return mesh; }
     const TriangleBvh& tree() const { return bvh; }

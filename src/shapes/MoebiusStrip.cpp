@@ -6,7 +6,6 @@
 #include "math/Constants.h"
 
 namespace {
-const double twoPi = 2 * kPi;
 
 Point3 stripPoint(double theta, double w) {
     const double c = std::cos(theta), s = std::sin(theta), half = std::cos(theta / 2);
@@ -18,8 +17,8 @@ MoebiusStrip::MoebiusStrip(int slices, int bands) {
     slices = std::max(slices, 3);
     if (bands <= 0) return;
     for (int i = 0; i < slices; ++i) {
-        const double theta0 = twoPi * i / slices;
-        const double theta1 = twoPi * (i + 1) / slices;
+        const double theta0 = kTwoPi * i / slices;
+        const double theta1 = kTwoPi * (i + 1) / slices;
         for (int j = 0; j < bands; ++j) {
             const double w0 = j * 0.8 / bands - 0.4;
             const double w1 = (j + 1) * 0.8 / bands - 0.4;

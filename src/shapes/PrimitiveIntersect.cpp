@@ -10,7 +10,6 @@
 #include "shapes/AnalyticPrimitive.h"
 
 namespace {
-const double twoPi = 2 * kPi;
 
 struct Candidates {
     double t[4];
@@ -81,7 +80,7 @@ Candidates candidatesOf<PrimitiveKind::sphere>(const Point3& p, const Vector3& d
 template <>
 HitRecord recordOf<PrimitiveKind::sphere>(const Point3& p, const Vector3& d, double t, int) {
     const Point3 hit = p + t * d;
-    const double u = std::atan2(hit.y, hit.x) / twoPi + 0.5;
+    const double u = std::atan2(hit.y, hit.x) / kTwoPi + 0.5;
     const double v = (kPi - std::acos(2 * hit.z)) / kPi;
     return HitRecord(t, u, v, hit, (hit - Point3(0, 0, 0)).normalised());
 }
@@ -172,7 +171,7 @@ template <>
 HitRecord recordOf<PrimitiveKind::cylinder>(const Point3& p, const Vector3& d, double t, int piece) {
     const Point3 hit = p + t * d;
     if (piece == 0) {
-        const double u = std::atan2(hit.z, hit.x) / twoPi + 0.5;
+        const double u = std::atan2(hit.z, hit.x) / kTwoPi + 0.5;
         return HitRecord(t, u, hit.y + 0.5, hit, Vector3(2 * hit.x, 0, 2 * hit.z).normalised());
     }
     const Vector3 n = hit.y > 0 ? Vector3(0, 1, 0) : Vector3(0, -1, 0);
@@ -199,7 +198,7 @@ HitRecord recordOf<PrimitiveKind::cone>(const Point3& p, const Vector3& d, doubl
     const Point3 hit = p + t * d;
     if (piece == 0) {
         const double alpha = std::atan2(hit.z, hit.x);
-        return HitRecord(t, alpha / twoPi, hit.y + 0.5, hit,
+        return HitRecord(t, alpha / kTwoPi, hit.y + 0.5, hit,
                          Vector3(std::cos(alpha), 0.5, std::sin(alpha)).normalised());
     }
     return HitRecord(t, hit.x + 0.5, hit.z + 0.5, hit, Vector3(0, -1, 0));

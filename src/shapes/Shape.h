@@ -8,6 +8,9 @@
 #include "math/Point3.h"
 #include "math/Vector3.h"
 
+class SurfaceSampler;
+struct MeshData;
+
 // A triangle soup with normals in object space. Triangle k is vertices 3k..3k+2,
 // counter-clockwise seen from outside. Normals are either one per vertex or one
 // per triangle; perVertexNormals() tells the layouts apart by the array lengths alone.
@@ -37,6 +40,12 @@ public:
     // The primitives answer the cube -0.5 .. 0.5, a mesh read from a file its own box, any other
     // shape the extent of its triangles.
     virtual BoundingBox localBounds() const;
+    // How its surface is sampled by area, for lights that are shapes; null for
+    // a shape whose surface cannot be sampled (the cow, never hit by rays).
+    virtual const SurfaceSampler* surface() const { return nullptr; }
+    // The triangles of a mesh read from a file, in the file's own coordinates
+    // (not the unit box); null for every other shape.
+    virtual const MeshData* meshData() const { return nullptr; }
 
     const std::vector<Point3>& getVertices() const { return vertices; }
     const std::vector<Vector3>& getNormals() const { return normals; }

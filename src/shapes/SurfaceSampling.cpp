@@ -4,11 +4,8 @@
 #include <cmath>
 
 #include "math/Constants.h"
-#include "shapes/Cone.h"
-#include "shapes/Cube.h"
-#include "shapes/Cylinder.h"
+#include "shapes/AnalyticPrimitive.h"
 #include "shapes/MeshData.h"
-#include "shapes/Sphere.h"
 
 namespace {
 
@@ -103,15 +100,21 @@ public:
 
 }  // namespace
 
-const SurfaceSampler* surfaceSamplerFor(const Shape& shape) {
+const SurfaceSampler* primitiveSurface(PrimitiveKind kind) {
     static const CubeSampler cube;
     static const SphereSampler sphere;
     static const CylinderSampler cylinder;
     static const ConeSampler cone;
-    if (dynamic_cast<const Cube*>(&shape)) return &cube;
-    if (dynamic_cast<const Sphere*>(&shape)) return &sphere;
-    if (dynamic_cast<const Cylinder*>(&shape)) return &cylinder;
-    if (dynamic_cast<const Cone*>(&shape)) return &cone;
+    switch (kind) {
+        case PrimitiveKind::cube:
+            return &cube;
+        case PrimitiveKind::sphere:
+            return &sphere;
+        case PrimitiveKind::cylinder:
+            return &cylinder;
+        case PrimitiveKind::cone:
+            return &cone;
+    }
     return nullptr;
 }
 

@@ -7,7 +7,6 @@
 #include "math/Point3.h"
 #include "math/Vector3.h"
 
-class Shape;
 struct MeshData;
 
 // A point on a shape's surface in object space, with its outward unit normal.
@@ -34,10 +33,6 @@ public:
     // its proportions can then be sampled by the cone it fills from a point.
     virtual bool ball(Point3& /*centre*/, double& /*radius*/) const { return false; }
 };
-
-// The sampler of the shape's kind, or null for a shape whose surface cannot be
-// sampled (the cow, never hit by rays).
-const SurfaceSampler* surfaceSamplerFor(const Shape& shape);
 
 // Uniform sampling by area of a triangle mesh as one object places it: each
 // triangle weighted by its area after the transform (stretching changes which

@@ -239,6 +239,29 @@ TEST_F(GradingAClass, EachHandInGetsItsStatusAndPoints) {
               std::string::npos);
 }
 
+TEST_F(GradingAClass, AFileOfOneTaskIsNeverTakenForAnother) {
+    // Two tasks of one stem, and two differing only in case: each hand-in answers its own name only.
+    put("reference/lights.png", ramp(5, 5, 9));
+    put("reference/lights.ppm", ramp(5, 5, 9));
+    put("reference/A.png", ramp(4, 4, 1));
+    put("reference/a.png", ramp(4, 4, 1));
+    ::mkdir(dir.file("submissions/ann").c_str(), 0755);
+    put("submissions/ann/lights.ppm", ramp(5, 5, 9));
+    put("submissions/ann/a.png", ramp(4, 4, 1));
+    std::ostringstream out, err;
+    ASSERT_EQ(runGrade({"--reference", dir.file("reference"), "--submissions", dir.file("submissions"), "-o",
+                        dir.file("report/")},
+                       out, err),
+              0)
+        << err.str();
+    EXPECT_EQ(text(fileBytes(dir.file("report/grades.csv"))),
+              "student,file,status,differing,total,largest_difference,psnr_db,note\r\n"
+              "ann,A.png,missing,,,,,\r\n"
+              "ann,a.png,pass,0,16,0,inf,\r\n"
+              "ann,lights.png,missing,,,,,\r\n"
+              "ann,lights.ppm,pass,0,25,0,inf,\r\n");
+}
+
 TEST_F(GradingAClass, ProblemsOfTheGradingTableAreReportedNotGuessed) {
     put("reference/lights.png", ramp(5, 5, 9));
     writeText(dir.file("reference/intersections.txt"), intersections);
@@ -258,7 +281,7 @@ TEST_F(GradingAClass, ProblemsOfTheGradingTableAreReportedNotGuessed) {
          {"line 2: text_tolerance applies to text files",
           "line 3: tolerance, block and max_differing apply to "
           "pictures"}},
-        {"name,points\n", {"unknown column \"name\"", "no column \"file\""}},
+        {"name,points\n", {"line 1: unknown column \"name\"", "line 1: no column \"file\""}},
     };
     for (const Case& c : cases) {
         writeText(dir.file("reference/grading.csv"), c.table);
@@ -268,8 +291,9 @@ TEST_F(GradingAClass, ProblemsOfTheGradingTableAreReportedNotGuessed) {
                            out, err),
                   1)
             << c.table;
+        // One problem a line.
         for (const std::string& problem : c.problems)
-            EXPECT_NE(err.str().find(problem), std::string::npos) << problem << "\n" << err.str();
+            EXPECT_NE(err.str().find("\n  " + problem), std::string::npos) << problem << "\n" << err.str();
         EXPECT_FALSE(fileExists(dir.file("new-report")));
     }
 }

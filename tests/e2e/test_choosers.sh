@@ -38,7 +38,7 @@ wait_file "$DATA_DIR/typed.png"
 [ "$(head -c 8 "$DATA_DIR/typed.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || fail "typed.png is no PNG"
 
 # Sceneview: a name picked in the list. The chooser opens in the remembered name's folder
-# (the sample scenes): ../, textures/, cow.sc, glass.sc, then hierarchy.sc on the fifth line.
+# (the sample scenes): ../, textures/, cow.sc, glass.sc, then gltf.sc on the fifth line.
 lab Sceneview
 click_in "Sceneview UI" 55 17
 wait_dialog "Scene name."
@@ -46,6 +46,6 @@ click_in "Scene name." 60 131
 xdotool click --repeat 2 --delay 80 1
 wait_window_gone "Scene name."
 sceneview_status_is() { [ "$(field_text "Sceneview UI" 150 110)" = "$1" ]; }
-wait_until 20 sceneview_status_is "Scene file: \"$DATA_DIR/scenes/hierarchy.sc\" loaded succesfully." ||
+wait_until 20 sceneview_status_is "Scene file: \"$DATA_DIR/scenes/gltf.sc\" loaded succesfully." ||
   fail "picked scene not loaded: '$(field_text "Sceneview UI" 150 110)'"
 e2e_pass

@@ -32,7 +32,7 @@ TEST(SurfaceSampling, PointsLieOnTheSurfaceWithItsNormal) {
         {"cone", &cone, kPi / 4 + kPi * 0.5 * std::sqrt(1.25)},
     };
     for (const auto& c : cases) {
-        const SurfaceSampler* sampler = surfaceSamplerFor(*c.shape);
+        const SurfaceSampler* sampler = c.shape->surface();
         ASSERT_NE(sampler, nullptr) << c.name;
         double area = 0;
         for (int piece = 0; piece < sampler->pieces(); ++piece) {
@@ -57,7 +57,7 @@ TEST(SurfaceSampling, PointsLieOnTheSurfaceWithItsNormal) {
 // from the apex, half the points fall beyond 1 / sqrt(2) of the slant.
 TEST(SurfaceSampling, ConeSideIsUniformByArea) {
     const Cone cone(32, 1);
-    const SurfaceSampler* sampler = surfaceSamplerFor(cone);
+    const SurfaceSampler* sampler = cone.surface();
     int far = 0;
     const int n = 1000;
     for (int i = 0; i < n; ++i)
@@ -103,7 +103,7 @@ TEST(SurfaceSampling, MeshesAreSampledByTheirAreaAfterTheTransform) {
 
 TEST(SurfaceSampling, TheCowCannotBeSampled) {
     const Cow cow("/nonexistent/cow.raw");
-    EXPECT_EQ(surfaceSamplerFor(cow), nullptr);
+    EXPECT_EQ(cow.surface(), nullptr);
 }
 
 }  // namespace
