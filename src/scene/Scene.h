@@ -42,6 +42,10 @@ public:
     // when the file has an error or declares no subgraph "root". A ".gltf" or
     // ".glb" file is imported whole: its objects, lights and camera.
     bool load(const std::string& fileName);
+    // Exchanges everything the two scenes hold but the glTF camera asked for,
+    // so a file can be read into a scene of its own and take another's place
+    // only once it has loaded.
+    void swap(Scene& other) noexcept;
     // The glTF camera a later load of a glTF file looks through (empty: its first).
     void setGltfCameraName(const std::string& name) { gltfCameraName = name; }
     // What the last glTF load read only approximately, one sentence each.
