@@ -17,7 +17,8 @@ if(HELP2MAN)
     add_custom_command(
       OUTPUT ${page}.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-      COMMAND ${CMAKE_COMMAND} -E env LANG=C.UTF-8 LAB_MAN_PROGRAM=$<TARGET_FILE:${program}>
+      # A sanitizer build's programs print their help too; leaks at exit are the tests' business.
+      COMMAND ${CMAKE_COMMAND} -E env LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 LAB_MAN_PROGRAM=$<TARGET_FILE:${program}>
               ${HELP2MAN} --no-info --section=1 "--name=${summary}"
               --include=${CMAKE_CURRENT_LIST_DIR}/man-see-also.h2m --output=${page}
               ${CMAKE_CURRENT_LIST_DIR}/man-help.sh

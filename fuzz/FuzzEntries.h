@@ -23,6 +23,8 @@
 #include "cli/Merge.h"
 #include "cli/TextCompare.h"
 #include "rendering/Render.h"
+#include "scene/GltfImport.h"
+#include "scene/GltfReader.h"
 #include "scene/Scene.h"
 #include "shapes/Cow.h"
 #include "shapes/MeshReader.h"
@@ -119,6 +121,36 @@ inline void meshInput(const std::uint8_t* data, std::size_t size) {
         shape.nearestHit(centre - d * 3.0, d, hit);
         shape.anyHit(centre - d * 3.0, d, 0, 10);
     }
+}
+
+// A glTF file, text or binary by its first bytes ("glTF" starts a binary one),
+// read with the scratch folder as its own; what loads is built into objects and
+// a fan of rays cast at its meshes.
+inline void gltfInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    GltfContent content;
+    std::string error;
+    GltfLimits limits;
+    limits.maxFileBytes = std::size_t{1} << 26;
+    limits.maxVertices = limits.maxTriangles = std::size_t{1} << 20;
+    limits.maxInstances = 1 << 16;
+    limits.maxImagePixels = 1 << 22;
+    if (!readGltfBytes(bytes, bytes.compare(0, 4, "glTF") == 0, scratchDir(), content, error, limits)) {
+        if (error.empty()) std::abort();
+        return;
+    }
+    for (const GltfInstance& instance : content.instances)
+        if (instance.primitive < 0 ||
+            static_cast<std::size_t>(instance.primitive) >= content.primitives.size())
+            std::abort();
+    Scene scene;
+    Subgraph graph;
+    GltfSceneBuilder::addObjects(scene, content, graph);
+    for (std::size_t i = 0; i < graph.size() && i < 64; ++i)
+        for (int k = 0; k < 4; ++k) {
+            const Vector3 d(std::cos(k * 0.7), std::sin(k * 1.3), std::cos(k * 2.1) - 0.5);
+            graph.node(i)->intersect(Point3(0, 0, 5) - d * 3.0, d);
+        }
 }
 
 // A band part of `lab-render merge`, merged on its own: its header and pixels read

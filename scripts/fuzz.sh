@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 seconds=${FUZZ_SECONDS:-45}
-targets=(scene cow mesh image bmp_roundtrip part text)
+targets=(scene cow mesh image bmp_roundtrip part text gltf)
 
 cmake -S . -B build-fuzz -DLAB_FUZZ=ON -DLAB_TESTS=OFF -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -17,7 +17,7 @@ step_done() {
 
 packages=(g++ make cmake pkg-config libfltk1.3-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
           libegl-dev libegl-mesa0 libpng-dev libjpeg-dev zlib1g-dev libgtest-dev xvfb xauth xfonts-base xdotool
-          libx11-dev x11-utils imagemagick clang clang-format clang-tidy cppcheck parallel
+          libx11-dev x11-utils imagemagick libtinygltf-dev clang clang-format clang-tidy cppcheck parallel
           help2man dpkg-dev file)
 # One query for all: dpkg-query per package costs a second or more in all.
 declare -A installed=()

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "rendering/Render.h"
 #include "rendering/RenderType.h"
 #include "rendering/RenderDriver.h"
+#include "scene/GltfReader.h"
 #include "scene/Scene.h"
 #include "gldraw/ScanlineRenderer.h"
 
@@ -57,9 +59,27 @@ std::string bandRenderDescription(const BatchOptions& o) {
 int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, bool showProgress) {
     Scene scene;
     std::string reason;
+    if (!o.camera.empty()) {
+        if (!hasGltfFileEnding(o.scenePath)) {
+            err << o.scenePath << ": --camera applies to glTF scenes (.gltf, .glb) only\n";
+            return 1;
+        }
+        scene.setGltfCameraName(o.camera);
+    }
     if (!loadSceneFile(scene, o.scenePath, reason)) {
         err << reason << "\n";
         return 1;
+    }
+    if (!o.camera.empty()) {
+        const std::vector<std::string>& names = scene.getGltfCameraNames();
+        if (std::find(names.begin(), names.end(), o.camera) == names.end()) {
+            err << o.scenePath << ": no camera named \"" << o.camera << "\"";
+            if (names.empty()) err << "; the file has no cameras";
+            for (std::size_t i = 0; i < names.size(); ++i)
+                err << (i ? ", \"" : "; its cameras: \"") << names[i] << "\"";
+            err << "\n";
+            return 1;
+        }
     }
     if (o.type == RenderType::path) {
         const std::string warning = darkPathTraceWarning(scene);

@@ -79,7 +79,9 @@ void writeObject(std::ostream& out, const Scene& scene, const TransNode& node) {
     const SceneObject& o = *node.object;
     const ShapeKind* kind = scene.kindOf(o.shape);
     const std::string mesh = kind ? std::string() : scene.fileOf(o.shape);
-    const char* shape = kind && kind->keyword ? kind->keyword : mesh.empty() ? "unknown" : "mesh";
+    // A mesh from a glTF file has no file of its own here: mesh, with a null file.
+    const bool isMesh = !kind && o.shape && o.shape->meshData();
+    const char* shape = kind && kind->keyword ? kind->keyword : isMesh ? "mesh" : "unknown";
     out << "{\"shape\": " << quoted(shape) << ", \"mesh\": " << (mesh.empty() ? "null" : quoted(mesh))
         << ", \"matrix\": [";
     const Matrix4& m = node.transform.matrix();
@@ -89,9 +91,11 @@ void writeObject(std::ostream& out, const Scene& scene, const TransNode& node) {
     out << "], \"material\": {\"ambient\": " << triple(o.ambient) << ", \"diffuse\": " << triple(o.diffuse)
         << ", \"specular\": " << triple(o.specular) << ", \"shine\": " << number(o.shine)
         << ", \"reflect\": " << triple(o.reflect) << ", \"transparent\": " << triple(o.transparent)
-        << ", \"emit\": " << triple(o.emit) << ", \"ior\": " << number(o.ior) << "}, \"texture\": ";
+        << ", \"emit\": " << triple(o.emit) << ", \"ior\": " << number(o.ior)
+        << ", \"roughness\": " << number(o.roughness) << "}, \"texture\": ";
+    const std::string textureFile = o.texture ? scene.fileOf(o.texture) : std::string();
     if (o.texture)
-        out << "{\"file\": " << quoted(scene.fileOf(o.texture)) << ", \"repeat\": ["
+        out << "{\"file\": " << (textureFile.empty() ? "null" : quoted(textureFile)) << ", \"repeat\": ["
             << number(o.textureRepeatU) << ", " << number(o.textureRepeatV) << "]}";
     else
         out << "null";

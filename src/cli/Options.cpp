@@ -315,6 +315,15 @@ const std::vector<OptionRow>& optionTable() {
                                          return "bad --accel '" + value + "': use grid or bvh";
                                      return std::string();
                                  }));
+        rows.push_back(optionRow("--camera", "NAME",
+                                 "glTF scenes (.gltf, .glb): look through the camera of\n"
+                                 "that name (default: the file's first; a file without\n"
+                                 "cameras is seen from +z, framing its objects)",
+                                 [](const std::string&, const std::string& value, BatchOptions& o) {
+                                     if (value.empty()) return std::string("--camera needs a camera's name");
+                                     o.camera = value;
+                                     return std::string();
+                                 }));
         rows.push_back(optionRow(
             "--exposure", "EV",
             "physical: exposure in stops, the radiance times 2^EV\n"

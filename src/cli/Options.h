@@ -32,6 +32,7 @@ struct BatchOptions {
     TraceAccel accel = TraceAccel::bvh;  // what the tracers find hits with
     int aa = 1;                          // ray tracer: aa x aa rays per pixel
     double timeLimit = 0;                // path tracer: seconds for passes; 0: all samples
+    std::string camera;                  // glTF scenes: the camera of this name; empty: the first
     Exposure exposure;                   // physical: stops and view transform of the bytes
 };
 

@@ -193,6 +193,8 @@ void drawBars(const Point3* p, const StemAnchors& anchors) {
 }
 }  // namespace
 
+void drawGlText(const GlFont& font, const char* text, double x, double y) { drawText(font, text, x, y); }
+
 void drawIBar(const IBar& ibar, bool hoverHighlight, bool helpLabels, const GlFont& font) {
     GLfloat clear[4] = {0, 0, 0, 0};
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);

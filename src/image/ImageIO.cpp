@@ -1,5 +1,6 @@
 #include "image/ImageIO.h"
 
+#include <algorithm>
 #include <climits>
 #include <csetjmp>
 #include <cstdint>
@@ -392,24 +393,19 @@ RgbImage readImageFile(const std::string& path, std::string* refusal) {
     return readImageFileAs(path, ending(path), refusal);
 }
 
-RgbImage readImageFileAs(const std::string& path, const std::string& end, std::string* refusal) {
-    std::string why;
-    RgbImage image;
-    struct stat status {};
-    std::FILE* file = nullptr;
-    if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        if (refusal) *refusal = "Could not read the image file \"" + path + "\".";
-        return image;
-    }
+namespace {
+
+// Checks the header's size against the budget, then decodes; the reason on failure.
+std::string decodeStream(std::FILE* file, const std::string& end, long long maxPixels, RgbImage& image) {
     int width = 0, height = 0;
     const HeaderCheck header =
         end == ".ppm" ? ppmSize(file, width, height) : headerSize(file, end, width, height);
+    std::string why;
     if (!header.known) {
         why = header.refusal;
     } else if (width <= 0 || height <= 0) {
         why = "has no pixels";
-    } else if (static_cast<long long>(width) * height > kMaxImagePixels) {
+    } else if (static_cast<long long>(width) * height > std::min(maxPixels, kMaxImagePixels)) {
         why = "is too large: " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
     } else if (std::fseek(file, 0, SEEK_SET) != 0) {
         why = "could not be read";
@@ -422,12 +418,51 @@ RgbImage readImageFileAs(const std::string& path, const std::string& end, std::s
     } else {
         why = readBmp(file, image);
     }
-    std::fclose(file);
     // The decoders must agree with the header the size check read.
     if (why.empty() && (image.width != width || image.height != height)) why = "is damaged";
-    if (!why.empty()) {
-        image = RgbImage();
-        if (refusal) *refusal = sentence(path, why);
+    if (!why.empty()) image = RgbImage();
+    return why;
+}
+
+}  // namespace
+
+RgbImage readImageFileAs(const std::string& path, const std::string& end, std::string* refusal) {
+    RgbImage image;
+    struct stat status {};
+    std::FILE* file = nullptr;
+    if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        if (refusal) *refusal = "Could not read the image file \"" + path + "\".";
+        return image;
     }
+    const std::string why = decodeStream(file, end, kMaxImagePixels, image);
+    std::fclose(file);
+    if (!why.empty() && refusal) *refusal = sentence(path, why);
+    return image;
+}
+
+RgbImage readImageBytes(const unsigned char* bytes, std::size_t size, long long maxPixels,
+                        std::string* refusal) {
+    RgbImage image;
+    std::string end;
+    if (size >= 8 && std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) == 0) {
+        end = ".png";
+    } else if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+        end = ".jpg";
+    } else if (size >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
+        end = ".bmp";
+    } else {
+        if (refusal) *refusal = "not a PNG, JPEG or BMP picture";
+        return image;
+    }
+    // The decoders read streams; a read-only view of the bytes serves as one.
+    std::FILE* file = size ? fmemopen(const_cast<unsigned char*>(bytes), size, "rb") : nullptr;
+    if (!file) {
+        if (refusal) *refusal = "could not be read";
+        return image;
+    }
+    const std::string why = decodeStream(file, end, maxPixels, image);
+    std::fclose(file);
+    if (!why.empty() && refusal) *refusal = "the picture " + why;
     return image;
 }

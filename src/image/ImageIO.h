@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -33,3 +34,9 @@ RgbImage readImageFile(const std::string& path, std::string* refusal = nullptr);
 // The same, reading the file as the format `end` names (".png", ".jpg", ".bmp",
 // or ".ppm" for binary and plain PPM) whatever the file's own name says.
 RgbImage readImageFileAs(const std::string& path, const std::string& end, std::string* refusal = nullptr);
+
+// Decodes a PNG, JPEG or BMP picture held in memory, the format told by its first
+// bytes. A picture over maxPixels (or kMaxImagePixels) is refused from its header,
+// before decoding; refusal receives a short reason ("the picture is damaged").
+RgbImage readImageBytes(const unsigned char* bytes, std::size_t size, long long maxPixels,
+                        std::string* refusal = nullptr);

@@ -19,7 +19,10 @@ bool ibarGrabbed = false;
 
 }  // namespace
 
-InteractiveUI::InteractiveUI() : ibar(scene.getCamera()) {
+InteractiveUI::InteractiveUI() : ibar(scene.getCamera()) { resetWidget(); }
+
+void InteractiveUI::resetWidget() {
+    widget = InteractiveWidget();
     widget.setPosition(Point3(0, 0, 0));
     widget.setSize(0.5);
 }
@@ -29,7 +32,9 @@ void InteractiveUI::resize(int width, int height) { scene.setImageSize(width, he
 Fl_Color InteractiveUI::textColor() { return scene.getBackground().r > 0.5f ? FL_BLACK : FL_WHITE; }
 
 void InteractiveUI::loadScene(const std::string& fileName) {
+    // The pick and the widget on it belong to the scene a load replaces, a reload's too.
     selection.forget();
+    resetWidget();
     scene.load(fileName);
     showLoadStatus(*panel->statusOutput, scene, fileName);
     requestRedraw();

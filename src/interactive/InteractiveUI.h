@@ -31,6 +31,8 @@ public:
     InteractiveWidget widget;
 
 private:
+    // The widget as at the start: at the origin, unturned, nothing picked under it.
+    void resetWidget();
     // Puts the widget and the IBar's focus on the node just picked.
     void placeOnSelection();
     // Moves the widget, and the picked object while it follows, to (x, y).

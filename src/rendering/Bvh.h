@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "accel/WideNode.h"
+
 #include "math/Point3.h"
 #include "math/Vector3.h"
-#include "math/WideNode.h"
 #include "scene/SceneHit.h"
 
 class Shape;
@@ -38,10 +39,6 @@ public:
     // For tests: walk with the node test every x86-64 processor runs, even where AVX is there.
     void disableAvx() { hasAvx = false; }
 
-    struct Box {
-        double min[3], max[3];
-    };
-
 private:
     struct Object {
         // The top three rows of the node's inverse, row-major: the whole inverse
@@ -53,22 +50,14 @@ private:
         bool affine;
         bool worldAffine;  // the same of the node's M
     };
-    // Two children, each an object or another node, as the build makes them:
-    // bound[0] the lows and bound[1] the highs, [axis][child].
-    struct Node {
-        double bound[2][3][2];
-        std::uint32_t child[2];    // index into objects or nodes
-        std::uint8_t present = 0;  // bit k: child k exists
-    };
-    struct Build;
     struct Ray;
 
     // The ray in the object's own space, as the inverse's products give it.
     static void toObject(const Object& object, const Point3& origin, const Vector3& direction, Point3& o,
                          Vector3& d);
     bool candidate(const Object& object, const Ray& ray, double& t, int& piece) const;
-    // What rays walk: up to eight children, each an object or another wide node (math/WideNode.h).
-    std::vector<wide::Node> nodes;
+    // What rays walk: up to eight children, each an object or another wide node (accel/WideNode.h).
+    std::vector<accel::WideNode> nodes;
     // Objects in leaf order, then those with a box that is not finite, which every ray tests.
     std::vector<Object> objects;
     std::size_t boundedCount = 0;
@@ -77,5 +66,5 @@ private:
     // fraction of it to cover the rounding of their origin.
     double extent = 0;
     // Whether this processor and system run AVX; tests may turn it off to check the other path.
-    bool hasAvx = wide::cpuHasAvx();
+    bool hasAvx = accel::cpuHasAvx();
 };

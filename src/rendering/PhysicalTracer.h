@@ -59,7 +59,7 @@ public:
                      EmitterSample& out) const;
     // The density sampleLight gives direction wi from p for the emitter met
     // first along it, as multiple importance sampling weighs a BSDF
-    // direction: 0 for none or a lamp.
+    // direction: 0 for none or one no ray meets.
     double lightPdf(const Point3& p, const Vector3& ns, const Vector3& wi) const;
 
 private:

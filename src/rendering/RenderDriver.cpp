@@ -160,9 +160,10 @@ int RenderDriver::samplesReached() const {
     return done > 0 ? schedule.end(done - 1) : 0;
 }
 
-void RenderDriver::copyPicture(unsigned char* out) const {
+void RenderDriver::copyPicture(unsigned char* out, float* linearOut) const {
     const std::lock_guard<std::mutex> lock(passMutex);
     if (picture) std::memcpy(out, picture, pictureBytes);
+    if (linearOut && linearPicture) std::memcpy(linearOut, linearPicture, pictureBytes * sizeof(float));
 }
 
 bool RenderDriver::runItem(long long item) {

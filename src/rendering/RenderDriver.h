@@ -80,8 +80,9 @@ public:
     int samplesWanted() const { return schedule.samples(); }
     bool isProgressive() const { return schedule.progressive(); }
     // Progressive: copies the caller's buffer, which holds the last finished
-    // pass's picture, to out while no pass is being published.
-    void copyPicture(unsigned char* out) const;
+    // pass's picture, to out while no pass is being published; its linear
+    // colours to linearOut as well, when given and the job asked for them.
+    void copyPicture(unsigned char* out, float* linearOut = nullptr) const;
     // Band row index (0 = the band's bottom row).
     bool rowDone(int bandRow) const { return rowFlags[bandRow].load(std::memory_order_acquire) != 0; }
     int threadCount() const { return pool.threadCount(); }

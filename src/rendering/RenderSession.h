@@ -7,6 +7,7 @@
 
 #include "rendering/RenderDriver.h"
 #include "rendering/RenderType.h"
+#include "rendering/ViewTransform.h"
 
 class Scene;
 
@@ -27,15 +28,20 @@ public:
         // Sampled types: the samples per pixel the image holds, read from the
         // driver as each pass ends, so a stopped render's picture says what it reached.
         int samples = 0;
+        // The physical type: the linear colours the image's bytes are exposed from.
+        std::vector<float> linear;
     };
     // A render as the window asks for it.
     struct Request {
         int choice = -1;  // the Render Type: a RenderType's index
         int width = 0;    // from 2 to Scene::maxImageSide
         int height = 0;
-        int samples = 0;  // sampled types: samples per pixel, at least 1
-        int aa = 1;       // ray trace: aa x aa rays a pixel
-        int threads = 0;  // 0: one per core
+        int samples = 0;                 // sampled types: samples per pixel, at least 1
+        int aa = 1;                      // ray trace: aa x aa rays a pixel
+        int maxDepth = defaultMaxDepth;  // physical: scattering events after the camera's hit
+        int threads = 0;                 // 0: one per core
+        // The scene's file, for the command that renders the picture again.
+        std::string sceneFile;
     };
     enum class Poll { idle, running, newPicture, ended };
 
@@ -64,9 +70,12 @@ public:
     bool cutShort() const { return !rendering && cut; }
 
     // The Status text for the render running or ended last: starting, the
-    // samples reached, stopped or ended; a sampled type's seed and the command
-    // that renders it again follow on their own line.
+    // samples reached, stopped or ended; then a warning, if any; then, for a
+    // seeded picture, its seed and the lab-render command that makes the
+    // picture shown again (its samples those the picture holds).
     std::string statusText() const;
+    // That command alone; empty when the last render took no seed.
+    std::string reproduceCommand() const;
     // The samples per pixel of the running or last render's picture.
     int shownSamples() const;
     // The choice of the render running or ended last (-1 before the first).
@@ -76,10 +85,19 @@ public:
     Result* resultFor(int choice);
     const Result* resultFor(int choice) const;
 
+    // The physical picture's exposure and view: its bytes are made again
+    // from its linear colours at once, and so is every pass after.
+    void setExposure(const Exposure& e);
+    const Exposure& exposure() const { return exposureNow; }
+
+    // Forgets every result, as for another scene.
+    void clearResults();
+
     // One result per RenderType, in its order.
     std::array<Result, renderTypeCount> results;
-    // Sampled renders draw each pixel's samples from a stream derived from a
-    // seed; every new one takes the next, so two renders differ.
+    // Seeded renders (the sampled types, and the ray trace with anti-aliasing,
+    // whose jitter is drawn) draw each pixel's numbers from a stream derived
+    // from a seed; every new one takes the next, so two renders differ.
     std::uint64_t nextSeed = 1;
     std::uint64_t lastSeed = 0;
     int lastSamples = 0;  // the samples per pixel the last sampled render asked for
@@ -88,17 +106,22 @@ private:
     void copyFinishedRows();
     void end();
     std::string seedNote() const;
+    bool seeded() const;
     std::string samplesText() const;
+    void expose(Result& result, size_t firstRow, size_t rows) const;
 
     bool rendering = false;
     bool cut = false;
     double endProgress = 0;
     int renderingType = -1;
+    Request lastRequest;
     // After a path trace's seed: the warning for a scene that emits no light.
     std::string warning;
     // The tracers write here; finished rows are copied to the shown image.
     std::vector<unsigned char> traceRows;
     std::vector<unsigned char> rowCopied;
+    std::vector<float> traceLinear;  // the physical type's linear colours, likewise
+    Exposure exposureNow;
     // Last, so it stops and joins its workers before the buffers go.
     RenderDriver driver;
 };

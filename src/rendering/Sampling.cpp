@@ -31,11 +31,9 @@ SampleStream SampleStream::forSample(std::uint64_t pixelSeed, int index) {
 }
 
 double SampleStream::next() {
+    // The counter's next value through the finaliser.
+    const std::uint64_t z = mix(state);
     state += 0x9E3779B97F4A7C15ULL;
-    std::uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    z ^= z >> 31;
     return static_cast<double>(z >> 11) * (1.0 / 9007199254740992.0);
 }
 

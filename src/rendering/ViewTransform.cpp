@@ -7,7 +7,7 @@
 double filmicCurve(double x) {
     if (!(x > 0)) return 0;
     if (std::isinf(x)) return 1;
-    return x * (x + 0.1) / (x * (x + 0.82) + 0.1);
+    return x * (x + 0.1) / (x * (x + 0.371) + 0.2);
 }
 
 unsigned char viewByte(float exposed, ViewTransform view) {

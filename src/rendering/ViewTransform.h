@@ -22,13 +22,15 @@ struct Exposure {
     bool isDefault() const { return stops == 0 && view == ViewTransform::standard; }
 };
 
-// The filmic view's shoulder on a linear value x >= 0:
-//   f(x) = x (x + 0.1) / (x (x + 0.82) + 0.1)
-// f(0) = 0 with slope 1, so shadows match the standard view; mid grey 0.18
-// stays 0.18; 1 gives 0.57, 4 gives 0.85, 16 gives 0.96, and f approaches 1
-// without reaching it. It rises everywhere (its derivative's numerator is
-// 0.72 x^2 + 0.2 x + 0.01). Applied per channel, so very bright colours
-// desaturate towards white as film does, where clipping would shift their hue.
+// The filmic view's curve on a linear value x >= 0:
+//   f(x) = x (x + 0.1) / (x (x + 0.371) + 0.2)
+// An S in display terms: f(0) = 0 with slope 1/2, a toe that deepens the
+// shadows a little; mid grey 0.18 gives 0.17 with slope 1.13 there, so the
+// middle tones keep their contrast; 1 gives 0.70, 4 gives 0.93, 16 gives 0.98,
+// and f approaches 1 without reaching it. It rises everywhere (its
+// derivative's numerator is 0.271 x^2 + 0.4 x + 0.02). Applied per channel, so
+// very bright colours desaturate towards white as film does, where clipping
+// would shift their hue.
 double filmicCurve(double x);
 
 // One linear channel, already exposed, as a byte; NaN and values at or below 0 give 0.

@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "rendering/ViewTransform.h"
 #include "ui/Dialogs.h"
 #include "ui/Redraw.h"
 
 namespace {
+
+const char* const loadTip = "Choose a scene file (.sc) and load it";
 
 RenderingPanel* panelOf(Fl_Widget* widget) {
     return static_cast<RenderingPanel*>(widget->window()->user_data());
@@ -33,11 +36,32 @@ void saveCallback(Fl_Widget* widget, void*) {
     if (!panel->ui.saveImage(panel->imageFileName, message)) alertMessage(message);
 }
 
-void renderTypeCallback(Fl_Widget*, void*) { requestRedraw(); }
+void renderTypeCallback(Fl_Widget* widget, void*) {
+    panelOf(widget)->showTypeControls();
+    requestRedraw();
+}
 
 // The canvas shows an image only while Width and Height match its size, so a
 // new size shows or hides it at once.
 void sizeCallback(Fl_Widget*, void*) { requestRedraw(); }
+
+// Exposure and View change the physical picture shown, from its linear colours.
+void exposureCallback(Fl_Widget* widget, void*) {
+    RenderingPanel* panel = panelOf(widget);
+    const double stops = panel->exposure->value();
+    if (!(stops >= -kMaxExposureStops && stops <= kMaxExposureStops)) return;
+    Exposure chosen;
+    chosen.stops = stops;
+    chosen.view = panel->view->value() == 1 ? ViewTransform::filmic : ViewTransform::standard;
+    panel->ui.exposureChanged(chosen);
+    requestRedraw();
+}
+
+Fl_Menu_Item viewItems[] = {
+    {"Standard", 0, nullptr, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Filmic", 0, nullptr, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
+};
 
 Fl_Menu_Item antiAliasingItems[] = {
     {"1", 0, nullptr, nullptr, 0, FL_NORMAL_LABEL, 0, 14, 0},
@@ -50,16 +74,17 @@ Fl_Menu_Item antiAliasingItems[] = {
 }  // namespace
 
 RenderingPanel::RenderingPanel() {
-    window = new Fl_Double_Window(310, 310, "Rendering UI");
+    window = new Fl_Double_Window(420, 385, "Rendering UI");
     window->user_data(this);
 
-    files.addLoadButton(5, 5, "Choose a scene file (.sc) and load it");
+    load = files.addLoadButton(5, 5, loadTip);
 
-    // Several wrapped lines: file names are long and a failed load's message follows a line break.
-    status = new StatusOutput(5, 105, 300, 75, "Status");
+    // Several wrapped lines: file names are long, a failed load's message follows a line break,
+    // and a warning and the command that renders the picture again must show without scrolling.
+    status = new StatusOutput(5, 105, 410, 150, "Status");
     status->tooltip("What the last load or render did; click it, then Ctrl+A and Ctrl+C to copy the text");
 
-    renderType = new Fl_Choice(140, 25, 135, 25, "Render Type");
+    renderType = new Fl_Choice(140, 25, 175, 25, "Render Type");  // wide enough for every type
     renderType->down_box(FL_BORDER_BOX);
     renderType->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
     for (const char* label : renderTypeLabels) renderType->add(label, 0, renderTypeCallback);
@@ -69,41 +94,60 @@ RenderingPanel::RenderingPanel() {
         "Path trace: light from emitting objects only; "
         "Physical path trace: physically based light from emitters, lamps and the background");
 
-    width = new Fl_Value_Input(50, 185, 45, 25, "Width");
+    width = new Fl_Value_Input(50, 260, 45, 25, "Width");
     width->range(10, 1024);
     width->step(1);
     width->value(256);
     width->callback(sizeCallback);
     width->tooltip("Image width in pixels; the canvas shows an image while Width and Height match its size");
 
-    height = new Fl_Value_Input(143, 185, 45, 25, "Height");
+    height = new Fl_Value_Input(143, 260, 45, 25, "Height");
     height->range(10, 1024);
     height->step(1);
     height->value(256);
     height->callback(sizeCallback);
     height->tooltip("Image height in pixels");
 
-    samples = new Fl_Input(65, 215, 50, 25, "Samples");
+    samples = new Fl_Input(65, 290, 50, 25, "Samples");
     samples->value("128");
     samples->tooltip(
         "Path trace: samples per pixel, taken at the first surface each pixel sees. The picture refines in "
         "passes of 1, 2, 4, 8, 16, 32, then 16 more samples");
 
-    antiAliasing = new Fl_Choice(225, 215, 80, 25, "Anti-aliasing");
+    antiAliasing = new Fl_Choice(225, 290, 80, 25, "Anti-aliasing");
     antiAliasing->down_box(FL_BORDER_BOX);
     antiAliasing->menu(antiAliasingItems);
     antiAliasing->tooltip("Ray trace: rays per pixel, N x N jittered in a grid and averaged");
 
-    renderOnReload = new Fl_Check_Button(5, 245, 150, 25, "Render on reload");
+    renderOnReload = new Fl_Check_Button(5, 320, 150, 25, "Render on reload");
     renderOnReload->down_box(FL_DOWN_BOX);
     renderOnReload->tooltip(
-        "Render again after every reload: with Auto reload, each save of the scene file is rendered");
+        "Render again after every reload: with Auto reload, each save of the scene file is rendered. "
+        "A file saved with an error keeps the last good scene loaded and its picture shown");
 
-    progress = new Fl_Progress(5, 275, 300, 30, "Progress");
+    exposure = new Fl_Value_Input(235, 320, 45, 25, "Exposure");
+    exposure->range(-kMaxExposureStops, kMaxExposureStops);
+    exposure->step(0.5);
+    exposure->value(0);
+    exposure->callback(exposureCallback);
+    exposure->when(FL_WHEN_CHANGED);
+    exposure->tooltip(
+        "Physical path trace: exposure in stops; each stop doubles the light. The picture shown changes at "
+        "once, without rendering again (lab-render --exposure)");
+
+    view = new Fl_Choice(320, 320, 95, 25, "View");
+    view->down_box(FL_BORDER_BOX);
+    view->menu(viewItems);
+    view->callback(exposureCallback);
+    view->tooltip(
+        "Physical path trace: Standard clips bright light at white; Filmic rolls highlights off "
+        "(lab-render --view)");
+
+    progress = new Fl_Progress(5, 350, 410, 30, "Progress");
     progress->selection_color(static_cast<Fl_Color>(60));
     progress->tooltip("How much of the image is done: of the samples, for a path trace");
 
-    time = new Fl_Value_Output(227, 185, 78, 25, "Time");
+    time = new Fl_Value_Output(227, 260, 78, 25, "Time");
     time->tooltip("Seconds since the render started");
 
     start = new Fl_Button(5, 35, 125, 25, "Start rendering");
@@ -118,9 +162,40 @@ RenderingPanel::RenderingPanel() {
     save->tooltip("Save the image of the chosen Render Type at its full size: .png, .bmp or .ppm");
 
     window->end();
+    showTypeControls();
     progress->minimum(0);
     progress->maximum(1);
     ui.panel = this;
 }
 
 RenderingPanel::~RenderingPanel() { delete window; }
+
+void RenderingPanel::showTypeControls() {
+    const bool physical = renderType->value() == static_cast<int>(RenderType::physical);
+    for (Fl_Widget* control : {static_cast<Fl_Widget*>(exposure), static_cast<Fl_Widget*>(view)}) {
+        if (physical)
+            control->show();
+        else
+            control->hide();
+    }
+}
+
+void RenderingPanel::lockLoading(bool locked) {
+    // Loading would replace the scene the workers read: Load scene and Reload wait for the end.
+    static const char* const busyTip = "Stop the render first: a scene can't be loaded while rendering";
+    if (locked) {
+        if (load->tooltip() == busyTip) return;
+        reloadWasActive = files.reloadButton->active() != 0;
+        reloadTip = files.reloadButton->tooltip();
+        load->deactivate();
+        files.reloadButton->deactivate();
+        load->tooltip(busyTip);
+        files.reloadButton->tooltip(busyTip);
+        return;
+    }
+    if (load->tooltip() != busyTip) return;
+    load->activate();
+    load->tooltip(loadTip);
+    files.reloadButton->tooltip(reloadTip);
+    if (reloadWasActive) files.reloadButton->activate();
+}

@@ -26,8 +26,13 @@ public:
     RenderingPanel& operator=(const RenderingPanel&) = delete;
 
     UIInterface* mode() { return &ui; }
+    // Shows the controls of the chosen Render Type only (Exposure and View: physical).
+    void showTypeControls();
+    // Load scene and Reload are off while a render runs, their tooltips saying why.
+    void lockLoading(bool locked);
 
     Fl_Double_Window* window = nullptr;
+    Fl_Button* load = nullptr;
     StatusOutput* status = nullptr;
     Fl_Choice* renderType = nullptr;
     Fl_Value_Input* width = nullptr;
@@ -39,9 +44,13 @@ public:
     Fl_Input* samples = nullptr;
     Fl_Choice* antiAliasing = nullptr;
     Fl_Check_Button* renderOnReload = nullptr;
+    Fl_Value_Input* exposure = nullptr;  // physical: stops
+    Fl_Choice* view = nullptr;           // physical: standard or filmic
     RenderingUI ui;
     std::string sceneFileName = readableDataPath("../data/scenes/quillon.sc");
     std::string imageFileName = writableDataPath("../data/render.png");
+    bool reloadWasActive = false;
+    const char* reloadTip = nullptr;
     // Load scene, Reload, Auto reload; no load while a render runs.
     SceneFileControls files{ui.scene, sceneFileName, [this](const std::string& name) { ui.loadScene(name); },
                             [this] { return ui.loadRefused(); }};

@@ -12,6 +12,7 @@
 
 #include "scenemodes/SceneFileControls.h"
 #include "ui/Redraw.h"
+#include "ui/ToolkitFont.h"
 #include "image/ImageWriter.h"
 #include "rendering/Render.h"
 #include "rendering/RenderType.h"
@@ -71,14 +72,17 @@ void RenderingUI::resize(int width, int height) {
 int RenderingUI::handle(int) { return 0; }
 
 void RenderingUI::draw() {
-    // The inverted background keeps the image's edge visible against the canvas.
-    const Color3 bg = scene.getBackground();
-    setup2DDrawing(1 - bg.r, 1 - bg.g, 1 - bg.b, canvasWidth, canvasHeight);
+    // The window's neutral colour around the picture: no scene's colour is mistaken for part of it.
+    unsigned char r = 0, g = 0, b = 0;
+    Fl::get_color(FL_BACKGROUND_COLOR, r, g, b);
+    setup2DDrawing(r / 255.0f, g / 255.0f, b / 255.0f, canvasWidth, canvasHeight);
     const Result* result = resultFor(panel ? panel->renderType->value() : -1);
     const std::vector<unsigned char>* image = result ? &result->image : nullptr;
     int w = 0, h = 0;
-    if (result && usableSide(panel->width->value(), w) && usableSide(panel->height->value(), h) &&
-        result->width == w && result->height == h && image->size() == static_cast<size_t>(w) * h * 3) {
+    const bool sized = panel && usableSide(panel->width->value(), w) && usableSide(panel->height->value(), h);
+    std::string note = canvasNote;
+    if (result && sized && result->width == w && result->height == h &&
+        image->size() == static_cast<size_t>(w) * h * 3) {
         // Larger than the canvas: scaled down to fit, the aspect kept.
         const float scale = std::min({1.0f, static_cast<float>(canvasWidth) / static_cast<float>(w),
                                       static_cast<float>(canvasHeight) / static_cast<float>(h)});
@@ -92,6 +96,17 @@ void RenderingUI::draw() {
         glDrawPixels(w, h, GL_RGB, GL_UNSIGNED_BYTE, image->data());
         glPixelZoom(1, 1);
         glPopClientAttrib();
+    } else if (result && !image->empty()) {
+        // A picture of this type exists at another size: say so rather than show a blank canvas.
+        note = std::string(renderTypeLabels[panel->renderType->value()]) +
+               ": not rendered at this size (its picture is " + std::to_string(result->width) + " x " +
+               std::to_string(result->height) + ")";
+    }
+    if (!note.empty()) {
+        // At the top left, where a picture drawn from the bottom left reaches last.
+        gl_font(FL_HELVETICA, 14);
+        glColor3f(0, 0, 0);
+        drawGlText(toolkitFont(), note.c_str(), 8, canvasHeight - 20);
     }
     glPopAttrib();
 }
@@ -102,9 +117,32 @@ void RenderingUI::loadScene(const std::string& fileName) {
         statusHeld = true;
         return;
     }
-    scene.load(fileName);
-    showLoadStatus(*panel->status, scene, fileName);
     const bool reloaded = fileName == loadedFile;
+    if (reloaded && scene.isLoaded() && panel->renderOnReload->value()) {
+        // A live preview: a file saved with an error leaves the last good scene loaded and its
+        // picture in place, so the next good save renders again from where it stood.
+        Scene candidate;
+        candidate.setImageSize(canvasWidth, canvasHeight);
+        candidate.load(fileName);
+        if (!candidate.isLoaded()) {
+            const std::string kept = session.cutShort()
+                                         ? "\nThe picture shown was stopped: the scene has an error."
+                                         : std::string();
+            const std::string note = kept + "\nThe last good scene stays loaded; Start renders it.";
+            panel->status->value((sceneLoadStatus(candidate, fileName) + note).c_str(),
+                                 (sceneLoadStatusShown(candidate, fileName) + note).c_str());
+            if (session.cutShort()) canvasNote = "Stopped: the scene has an error";
+            requestRedraw();
+            return;
+        }
+        scene.swap(candidate);
+    } else {
+        scene.load(fileName);
+    }
+    showLoadStatus(*panel->status, scene, fileName);
+    canvasNote.clear();
+    // Another scene's pictures would pass for this one's.
+    if (!reloaded) session.clearResults();
     loadedFile = fileName;
     // Rendered once the reload has finished with the scene (it may still set the camera).
     if (reloaded && scene.isLoaded() && panel->renderOnReload->value())
@@ -145,6 +183,7 @@ void RenderingUI::startRendering() {
         }
         request.aa = panel->antiAliasing->value() + 1;
         request.threads = workerThreads();
+        request.sceneFile = loadedFile;
     }
     std::string refusal;
     if (!session.start(scene, request, refusal)) {
@@ -153,6 +192,8 @@ void RenderingUI::startRendering() {
         return;
     }
     statusHeld = false;
+    canvasNote.clear();
+    panel->lockLoading(true);
     startTicks = millisecondClock();
     panel->progress->value(0);
     panel->progress->redraw();
@@ -201,6 +242,7 @@ void RenderingUI::endRendering() {
     panel->start->value(0);
     panel->start->label("Start rendering");
     panel->save->activate();
+    panel->lockLoading(false);
 }
 
 void RenderingUI::renderTimer(void* data) {
@@ -224,10 +266,24 @@ void RenderingUI::renderTimer(void* data) {
     requestRedraw();
 }
 
+void RenderingUI::exposureChanged(const Exposure& exposure) {
+    // The Status follows when it shows the session's text, not a load's.
+    const bool ownText = session.statusText() == panel->status->value();
+    session.setExposure(exposure);
+    if (ownText && !statusHeld) panel->status->value(session.statusText().c_str());
+}
+
 std::string RenderingUI::saveRefusal() const {
     if (isRendering) return "Can't save the image while rendering";
     const Result* result = resultFor(panel->renderType->value());
     if (!result || result->image.empty()) return "No image to save: render one first";
+    int w = 0, h = 0;
+    if (!usableSide(panel->width->value(), w) || !usableSide(panel->height->value(), h) ||
+        result->width != w || result->height != h)
+        return "No image at this size to save: the " +
+               std::string(renderTypeLabels[panel->renderType->value()]) + " picture is " +
+               std::to_string(result->width) + " x " + std::to_string(result->height) +
+               "; set Width and Height to show it, or render again";
     return "";
 }
 

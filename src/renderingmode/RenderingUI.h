@@ -31,6 +31,9 @@ public:
     void stopRendering();
     static void renderTimer(void* data);
 
+    // Exposure or View changed: the physical picture and its command follow.
+    void exposureChanged(const Exposure& exposure);
+
     // Why the selected type's image cannot be saved now, or empty when it can.
     std::string saveRefusal() const;
     // Writes the selected type's image at its own size, the format chosen by
@@ -84,4 +87,6 @@ private:
     // A load refused during a render says so until the render ends: the next
     // pass's samples would otherwise replace the reason within seconds.
     bool statusHeld = false;
+    // Said on the canvas over the picture, such as why a live preview stopped.
+    std::string canvasNote;
 };

@@ -34,6 +34,8 @@ void Scene::reset() {
     meshByFile.clear();
     sourceFiles.clear();
     meshes.clear();
+    gltfNotes.clear();
+    gltfCameraNames.clear();
     loaded = false;
 }
 
@@ -49,3 +51,24 @@ const ShapeKind* Scene::kindOf(const Shape* shape) const {
 }
 
 Subgraph* Scene::findSubgraph(const std::string& name) const { return subgraphs->find(name); }
+
+void Scene::swap(Scene& other) noexcept {
+    using std::swap;
+    swap(loaded, other.loaded);
+    swap(errorMessage, other.errorMessage);
+    swap(errorDetail, other.errorDetail);
+    swap(errorLine, other.errorLine);
+    swap(errorColumn, other.errorColumn);
+    swap(camera, other.camera);
+    swap(background, other.background);
+    swap(globalAmbient, other.globalAmbient);
+    swap(lights, other.lights);
+    swap(subgraphs, other.subgraphs);
+    swap(sharedShapes, other.sharedShapes);
+    swap(textures, other.textures);
+    swap(meshes, other.meshes);
+    swap(meshByFile, other.meshByFile);
+    swap(gltfNotes, other.gltfNotes);
+    swap(gltfCameraNames, other.gltfCameraNames);
+    swap(sourceFiles, other.sourceFiles);
+}

@@ -19,6 +19,7 @@
 #include "shapes/ShapeCatalogue.h"
 
 class SceneParser;
+class GltfSceneBuilder;
 
 // A scene read from a scene file: camera, background, lights and, once loaded,
 // the subgraph "root" flattened into one list of objects with world matrices.
@@ -38,8 +39,19 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     // Resets, then parses the file. False with getErrorMessage() telling why
-    // when the file has an error or declares no subgraph "root".
+    // when the file has an error or declares no subgraph "root". A ".gltf" or
+    // ".glb" file is imported whole: its objects, lights and camera.
     bool load(const std::string& fileName);
+    // Exchanges everything the two scenes hold but the glTF camera asked for,
+    // so a file can be read into a scene of its own and take another's place
+    // only once it has loaded.
+    void swap(Scene& other) noexcept;
+    // The glTF camera a later load of a glTF file looks through (empty: its first).
+    void setGltfCameraName(const std::string& name) { gltfCameraName = name; }
+    // What the last glTF load read only approximately, one sentence each.
+    const std::vector<std::string>& getGltfNotes() const { return gltfNotes; }
+    // The cameras of the glTF file last loaded as the scene, in the file's order.
+    const std::vector<std::string>& getGltfCameraNames() const { return gltfCameraNames; }
     // Back to an empty, unloaded scene. Keeps the error message, the shared
     // shapes, the cow and the render fields.
     void reset();
@@ -78,6 +90,7 @@ public:
 
 private:
     friend class SceneParser;
+    friend class GltfSceneBuilder;
 
     std::string sourceFile(const void* item) const;
 
@@ -96,6 +109,9 @@ private:
     std::vector<std::unique_ptr<RgbImage>> textures;
     std::vector<std::unique_ptr<MeshShape>> meshes;
     std::unordered_map<std::string, const MeshShape*> meshByFile;
+    std::string gltfCameraName;
+    std::vector<std::string> gltfNotes;
+    std::vector<std::string> gltfCameraNames;
     // The file each texture image and mesh shape came from, by its address.
     std::unordered_map<const void*, std::string> sourceFiles;
 };

@@ -18,10 +18,13 @@ inline std::string sceneLoadStatus(const Scene& scene, const std::string& fileNa
 }
 
 // What the status shows of it in its few lines: the file's base name, and a failed load's place
-// right after it, so neither a long path nor a long message hides where to look.
+// right after it, so neither a long path nor a long message hides where to look. For a refused
+// file the reader's reason (missing, which folder was searched, cut short), which names the
+// file, stands in for the message, so it shows without scrolling; the full text keeps both.
 inline std::string sceneLoadStatusShown(const Scene& scene, const std::string& fileName) {
     const std::string base = fileName.substr(fileName.find_last_of('/') + 1);
     if (scene.isLoaded() || scene.getErrorLine() <= 0) return sceneLoadStatus(scene, base);
+    const std::string why = scene.getErrorDetail().empty() ? scene.getErrorMessage() : scene.getErrorDetail();
     return "Error loading scene file: \"" + base + "\" at line " + std::to_string(scene.getErrorLine()) +
-           ", column " + std::to_string(scene.getErrorColumn()) + ":\n" + scene.getErrorMessage();
+           ", column " + std::to_string(scene.getErrorColumn()) + ":\n" + why;
 }

@@ -10,6 +10,7 @@
 #include "math/Constants.h"
 #include "paths/DataPaths.h"
 #include "shapes/MeshReader.h"
+#include "scene/GltfImport.h"
 #include "scene/Scene.h"
 #include "text/TerminalText.h"
 
@@ -52,22 +53,24 @@ std::string missingTextureReason(const std::string& file, std::string refusal) {
 }
 
 // The reader's reason as a sentence of its own, below the message that names the file.
-std::string meshRefusal(const std::string& file, const std::string& reason) {
-    if (fileIsMissing(file)) return missingFileText("mesh", file);
+}  // namespace
+
+std::string fileRefusal(const std::string& kind, const std::string& file, const std::string& reason) {
+    if (fileIsMissing(file)) return missingFileText(kind, file);
     // The reason may quote the file's own words: escaped as a quoted name is, without the quotes.
     const std::string shown = quoted(reason);
-    return "The mesh file " + quoted(file) + " cannot be used: " + shown.substr(1, shown.size() - 2) + ".";
+    return "The " + kind + " file " + quoted(file) + " cannot be used: " + shown.substr(1, shown.size() - 2) +
+           ".";
 }
-
-}  // namespace
 
 bool Scene::load(const std::string& fileName) {
     reset();
-    // An unopenable file reads as an empty one and ends without "root".
-    std::ifstream in(fileName);
     errorMessage.clear();
     errorDetail.clear();
     errorLine = errorColumn = 0;
+    if (hasGltfFileEnding(fileName)) return GltfSceneBuilder::load(*this, fileName, gltfCameraName);
+    // An unopenable file reads as an empty one and ends without "root".
+    std::ifstream in(fileName);
     SceneParser parser(*this, in);
     parser.parse();
     if (!errorMessage.empty()) return loaded;
@@ -288,7 +291,19 @@ std::unique_ptr<TransNode> SceneParser::parseTrans() {
                 fail("Found multiple objects in trans block");
                 return nullptr;
             }
-            node->object = parseObject();
+            reader_.next();
+            const std::string type = reader_.token();
+            if (type == "gltf") {
+                // A glTF file's scene is placed as a subgraph of its own.
+                if (node->subgraph) {
+                    fail("Found multiple trees in trans block");
+                    return nullptr;
+                }
+                node->subgraph = gltfSubgraph();
+                if (!node->subgraph) return nullptr;
+                continue;
+            }
+            node->object = parseObject(type);
             if (!node->object) return nullptr;
         } else if (token == "subgraph") {
             if (node->subgraph) {
@@ -308,9 +323,7 @@ std::unique_ptr<TransNode> SceneParser::parseTrans() {
     }
 }
 
-std::unique_ptr<SceneObject> SceneParser::parseObject() {
-    reader_.next();
-    const std::string type = reader_.token();
+std::unique_ptr<SceneObject> SceneParser::parseObject(const std::string& type) {
     // The catalogue names every built shape; a mesh is the one kind read from a file, its shape
     // given by the block's file line.
     const bool mesh = type == "mesh";
@@ -395,7 +408,7 @@ const Shape* SceneParser::meshShape(const std::string& file) {
     std::string reason;
     if (!readMeshFile(path, data, reason)) {
         fail("Error loading mesh: " + quoted(file));
-        scene_.errorDetail = meshRefusal(path, reason);
+        scene_.errorDetail = fileRefusal("mesh", path, reason);
         return nullptr;
     }
     scene_.meshes.push_back(std::make_unique<MeshShape>(std::move(data)));
@@ -403,4 +416,44 @@ const Shape* SceneParser::meshShape(const std::string& file) {
     scene_.meshByFile.emplace(file, shape);
     scene_.sourceFiles.emplace(shape, file);
     return shape;
+}
+
+Subgraph* SceneParser::gltfSubgraph() {
+    std::string file;
+    int fileLine = 0, fileColumn = 0;
+    for (;;) {
+        const Keyword k = nextKeyword();
+        if (k == Keyword::End) break;
+        if (k == Keyword::Token && reader_.token() == "file") {
+            reader_.next();
+            file = reader_.token();
+            fileLine = reader_.line();
+            fileColumn = reader_.column();
+        } else {
+            unrecognized("object block");
+            return nullptr;
+        }
+    }
+    if (file.empty()) {
+        fail("glTF object without a file");
+        return nullptr;
+    }
+    // One subgraph per file however many placements name it; the name holds a
+    // space, so no scene file can refer to it.
+    const std::string name = "gltf " + file;
+    if (Subgraph* known = scene_.subgraphs->find(name)) return known;
+    GltfContent content;
+    std::string reason;
+    const std::string path = readableDataPath(file);
+    if (!readGltfFile(path, content, reason)) {
+        fail("Error loading glTF file: " + quoted(file), fileLine, fileColumn);
+        scene_.errorDetail = fileRefusal("glTF", path, reason);
+        return nullptr;
+    }
+    auto graph = std::make_unique<Subgraph>();
+    const std::size_t objects = GltfSceneBuilder::addObjects(scene_, content, *graph);
+    for (std::string& note : content.notes) scene_.gltfNotes.push_back(note.insert(0, file + ": "));
+    Subgraph* placed = scene_.subgraphs->insert(name, std::move(graph));
+    objectCounts_[placed] = static_cast<double>(objects);
+    return placed;
 }

@@ -44,7 +44,9 @@ private:
     bool parseLight();
     bool parseSubgraph();
     std::unique_ptr<TransNode> parseTrans();
-    std::unique_ptr<SceneObject> parseObject();
+    std::unique_ptr<SceneObject> parseObject(const std::string& type);
+    // The subgraph of an "object gltf [ file F ]" block, read once per file.
+    Subgraph* gltfSubgraph();
     // The mesh read from file, once per scene: a second object naming the same file shares it.
     const Shape* meshShape(const std::string& file);
 
@@ -54,3 +56,7 @@ private:
     std::size_t transBlocksRead_ = 0;
     std::unordered_map<const Subgraph*, double> objectCounts_;
 };
+
+// The sentence under a load error for a file the scene names ("mesh", "glTF"): that
+// it is missing (and where it was looked for), or the reader's reason.
+std::string fileRefusal(const std::string& kind, const std::string& file, const std::string& reason);

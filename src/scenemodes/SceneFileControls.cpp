@@ -71,9 +71,10 @@ void SceneFileControls::addReloadControls(int x, int y) {
     autoReloadButton->tooltip("Reload the scene file by itself whenever it is saved");
 }
 
-// The chooser offers the last name chosen; the canvas is redrawn either way.
+// The chooser offers the last name chosen (scene files and glTF files); the canvas is
+// redrawn either way.
 void SceneFileControls::chooseAndLoad() {
-    const std::string name = chooseFile("Scene name?", "*.sc", sceneFileName_);
+    const std::string name = chooseFile("Scene name?", "*.{sc,gltf,glb}", sceneFileName_);
     if (!name.empty()) {
         load(name, false);
         sceneFileName_ = name;

@@ -1,5 +1,8 @@
 #include "ui/Dialogs.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <FL/Fl.H>
 #include <FL/Fl_File_Chooser.H>
 #include <FL/Fl_File_Input.H>
@@ -77,6 +80,23 @@ ChooserField& chooserField() {
     return field;
 }
 
+// The offered name in the nearest folder that exists: a name whose folder was removed, or
+// was never there (a failed save's), would open the chooser on a folder it cannot list.
+std::string inExistingFolder(const std::string& absolute) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path path(absolute);
+    if (fs::is_directory(path, error)) return absolute;
+    const fs::path name = path.filename();
+    fs::path folder = path.parent_path();
+    while (!folder.empty() && !fs::is_directory(folder, error)) {
+        if (folder == folder.parent_path()) break;
+        folder = folder.parent_path();
+    }
+    if (folder.empty() || !fs::is_directory(folder, error)) folder = fs::current_path(error);
+    return (folder / name).string();
+}
+
 }  // namespace
 
 std::string chooseFile(const char* title, const char* pattern, const std::string& offered) {
@@ -86,7 +106,7 @@ std::string chooseFile(const char* title, const char* pattern, const std::string
     chooser->filter(pattern);
     char absolute[FL_PATH_MAX];
     fl_filename_absolute(absolute, sizeof(absolute), offered.empty() ? "." : offered.c_str());
-    chooser->value(absolute);
+    chooser->value(inExistingFolder(absolute).c_str());
     chooser->show();
     while (chooser->shown()) Fl::wait();
     const char* chosen = chooser->value();

@@ -86,31 +86,59 @@ std::vector<unsigned char> ppmPixelsBottomUp(const std::string& path, int w, int
     return pixels;
 }
 
-// The Rendering mode's path traces take seeds 1, 2, ... and name them; the
-// batch binary given that seed and 128 samples makes the same picture.
-TEST_F(ParallelTracing, ModePathTraceIsTheBinarysForTheSeedItNames) {
+// Every seeded picture of the Rendering mode (path, physical, and the ray
+// trace with anti-aliasing) takes the next seed, and its Status names a
+// command which, pasted into a shell, makes the same picture.
+TEST_F(ParallelTracing, ModeHintsArePastedIntoTheBinaryForTheSamePicture) {
     const int w = 12, h = 9;
     RenderingPanel panel;
     panel.ui.loadScene(dir.file("scene.sc"));
-    panel.renderType->value(2);
     panel.width->value(w);
     panel.height->value(h);
-    for (int seed : {1, 2}) {
-        panel.start->value(1);
-        panel.ui.startRendering();
+    panel.samples->value("6");
+    panel.antiAliasing->value(2);  // 3 x 3 rays
+    const struct {
+        int choice;
+        std::uint64_t seed;
+        const char* type;
+        bool exposed;
+    } renders[] = {{2, 1, "path", false},
+                   {1, 2, "ray", false},
+                   {3, 3, "physical", false},
+                   {3, 3, "physical", true},
+                   {2, 4, "path", false}};
+    for (const auto& r : renders) {
+        SCOPED_TRACE(r.type);
+        panel.renderType->value(r.choice);
+        if (r.exposed) {
+            // The picture shown, exposed again from its linear colours, and its command follow.
+            panel.exposure->value(1.5);
+            panel.view->value(1);
+            panel.view->do_callback();
+        } else {
+            panel.start->value(1);
+            panel.ui.startRendering();
+        }
         for (int i = 0; i < 2400 && panel.ui.isRendering; ++i) Fl::wait(0.05);
         ASSERT_FALSE(panel.ui.isRendering);
-        const std::string named = "seed " + std::to_string(seed) + " (lab-render --seed " +
-                                  std::to_string(seed) + " --samples 128)";
-        EXPECT_NE(std::string(panel.status->value()).find(named), std::string::npos) << panel.status->value();
+        const std::string status = panel.status->value();
+        const std::string seedAt = " seed " + std::to_string(r.seed) + ": lab-render ";
+        const std::size_t at = status.find(seedAt);
+        ASSERT_NE(at, std::string::npos) << status;
+        std::string command = status.substr(at + seedAt.size() - 11);
+        command = command.substr(0, command.find('\n'));
+        EXPECT_NE(command.find(std::string(" --type ") + r.type + " "), std::string::npos) << command;
+        EXPECT_EQ(command.find(" --exposure 1.5 --view filmic") != std::string::npos, r.exposed) << command;
+        const std::string tail = " -o render.png";
+        ASSERT_EQ(command.substr(command.size() - tail.size()), tail) << command;
 
-        const std::string out = dir.file("p" + std::to_string(seed) + ".ppm");
-        const std::string command = std::string(LAB_RENDER_BINARY) + " '" + dir.file("scene.sc") + "' -o '" +
-                                    out + "' --type path --size " + std::to_string(w) + "x" +
-                                    std::to_string(h) + " --seed " + std::to_string(seed) +
-                                    " --samples 128 >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        EXPECT_EQ(ppmPixelsBottomUp(out, w, h), panel.ui.pathTraceImage) << "seed " << seed;
+        const std::string out =
+            dir.file(std::string("p") + r.type + std::to_string(r.seed) + (r.exposed ? "e" : "") + ".ppm");
+        command = std::string(LAB_RENDER_BINARY) + command.substr(10, command.size() - 10 - tail.size()) +
+                  " -o '" + out + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_EQ(ppmPixelsBottomUp(out, w, h), panel.ui.results[static_cast<size_t>(r.choice)].image)
+            << command;
     }
 }
 

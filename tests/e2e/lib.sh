@@ -129,7 +129,8 @@ e2e_start() {
   RUN_DIR="$SCRATCH/build"
   DATA_DIR="$SCRATCH/data"
   mkdir -p "$RUN_DIR"
-  cp -r "$REPO_DIR/data" "$DATA_DIR"
+  # E2E_NO_DATA=1: a working folder with no data folder beside it, as an installed lab meets.
+  [ "${E2E_NO_DATA:-0}" = 1 ] || cp -r "$REPO_DIR/data" "$DATA_DIR"
   trap e2e_cleanup EXIT
   start_xvfb || fail "no X server"
   (cd "$RUN_DIR" && exec "$app") >"$E2E_OUT/stdout.log" 2>&1 &

@@ -21,7 +21,24 @@ wait_status() {
 wait_status_matching() {
   wait_until "${2:-60}" status_matches "$1" || fail "status never matched '$1' (last: '$(cat "$SCRATCH/status")')"
 }
-seed_note() { printf '\nPath trace seed %s (lab-render --seed %s --samples 128)' "$1" "$1"; }
+# path_hint SEED SAMPLES: the Status line after a path trace of $SCENE at WIDTH x HEIGHT, naming
+# the command that makes the picture shown again.
+path_hint() {
+  printf "\nPath trace seed %s: lab-render '%s' --type path --size %sx%s --seed %s --samples %s -o render.png" \
+    "$1" "$SCENE" "$WIDTH" "$HEIGHT" "$1" "$2"
+}
+# seed_line_matches SEED: the Status read last names that path trace seed and a command for
+# the samples its picture holds (which change pass after pass).
+seed_line_matches() {
+  grep -Eq "^Path trace seed $1: lab-render '.*' --type path --size [0-9]+x[0-9]+ --seed $1 --samples [0-9]+ -o render.png\$" \
+    "$SCRATCH/status"
+}
+# run_hint LINE OUT: runs the command a Status line names, as pasted into a shell, writing OUT.
+run_hint() {
+  local command=${1#*: lab-render }
+  command=${command% -o render.png}
+  eval "\"\$LAB_RENDER\" $command -o \"\$2\"" >/dev/null
+}
 
 ui_pixel() {  # ui_pixel X Y SHOT: a pixel of the control window in its own coordinates
   local pos
@@ -50,7 +67,7 @@ set_size() {  # set_size WIDTH [HEIGHT]: types Width and Height (the same when H
   for x in 60 145; do
     value=$WIDTH
     [ $x = 145 ] && value=$HEIGHT
-    click_in "Rendering UI" $x 197
+    click_in "Rendering UI" $x 272
     xdotool key ctrl+a
     xdotool type "$value"
     xdotool key Tab
@@ -69,5 +86,16 @@ black_rows() {  # black_rows SHOT FIRST_ROW ROWS: those image rows are all black
   image_crop "$1" "$2" "$3" "$SCRATCH/rows.png"
   [ "$(convert "$SCRATCH/rows.png" -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)" = 0 ]
 }
-# The progress bar (5, 275, 300, 30): its right end is the filled dark green only when full.
-progress_full() { [ "$(ui_pixel 300 290 "$E2E_OUT/$1.png")" = "0,145,0" ]; }
+# The progress bar (5, 350, 410, 30): its right end is the filled dark green only when full.
+progress_full() { [ "$(ui_pixel 405 365 "$E2E_OUT/$1.png")" = "0,145,0" ]; }
+# The window's neutral colour, which surrounds a picture on the canvas.
+NEUTRAL="192,192,192"
+set_samples() {  # set_samples TEXT
+  click_in "Rendering UI" 90 302
+  xdotool key ctrl+a
+  xdotool type "$1"
+  xdotool key Tab
+}
+choose_aa() { choose_in "Rendering UI" 265 302 "$1"; }  # choose_aa INDEX: 0 one ray ... 3 four by four
+render_on_reload() { click_in "Rendering UI" 15 332; }
+LAB_RENDER="$(dirname "$1")/lab-render"

@@ -36,9 +36,17 @@ save_button
 type_name "Image name." "typed.png"
 wait_file "$DATA_DIR/typed.png"
 [ "$(head -c 8 "$DATA_DIR/typed.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || fail "typed.png is no PNG"
+# Another scene clears the canvas: the mirror's picture must not pass for the room's.
+screenshot rendered
+[ "$(canvas_pixel 10 590 "$E2E_OUT/rendered.png")" != "$NEUTRAL" ] || fail "the render is not on the canvas"
+click_in "Rendering UI" 55 17
+type_name "Scene name." "room.sc"
+wait_status "Scene file: \"$DATA_DIR/scenes/room.sc\" loaded succesfully." 20
+cleared() { screenshot cleared; [ "$(canvas_pixel 10 590 "$E2E_OUT/cleared.png")" = "$NEUTRAL" ]; }
+wait_until 10 cleared || fail "the last scene's picture stayed on the canvas after another was loaded"
 
 # Sceneview: a name picked in the list. The chooser opens in the remembered name's folder
-# (the sample scenes): ../, textures/, cow.sc, glass.sc, then hierarchy.sc on the fifth line.
+# (the sample scenes): ../, textures/, cow.sc, glass.sc, then gltf.sc on the fifth line.
 lab Sceneview
 click_in "Sceneview UI" 55 17
 wait_dialog "Scene name."
@@ -46,6 +54,6 @@ click_in "Scene name." 60 131
 xdotool click --repeat 2 --delay 80 1
 wait_window_gone "Scene name."
 sceneview_status_is() { [ "$(field_text "Sceneview UI" 150 110)" = "$1" ]; }
-wait_until 20 sceneview_status_is "Scene file: \"$DATA_DIR/scenes/hierarchy.sc\" loaded succesfully." ||
+wait_until 20 sceneview_status_is "Scene file: \"$DATA_DIR/scenes/gltf.sc\" loaded succesfully." ||
   fail "picked scene not loaded: '$(field_text "Sceneview UI" 150 110)'"
 e2e_pass

@@ -68,8 +68,8 @@ SCENE="$DATA_DIR/scenes/quillon.sc"
 load_scene() { load_remembered_scene "Rendering UI" 55; }
 start_button() { click_in "Rendering UI" 55 47; }
 set_size() {
-  type_in "Rendering UI" 60 197 "$1"
-  type_in "Rendering UI" 145 197 "$2"
+  type_in "Rendering UI" 60 272 "$1"
+  type_in "Rendering UI" 145 272 "$2"
 }
 
 # A scene that copies one sphere into 2^20: refused with a message, at once.

@@ -76,4 +76,12 @@ screenshot moved
 # A right click into empty space deselects: the sphere gets its own colours back.
 canvas_click 100 100 3
 wait_until 10 is_grey 467 325 || fail "right click into empty space did not restore the colours"
+
+# A reload puts the file's scene back: the sphere at its place, and the widget, which stood
+# where the sphere was dragged (100 pixels right of the centre), back at the origin.
+xdotool mousemove --window "$(window_id "Interactive UI")" 60 170
+xdotool key ctrl+r
+widget_reset() { is_grey 316 325 && drawn_near 400 300; }
+wait_until 10 widget_reset || fail "the widget stayed where the sphere was dragged after a reload"
+screenshot reloaded
 e2e_pass

@@ -76,7 +76,7 @@ for type in 0 1 2; do
   choose_type $type
   start_button
   note=""
-  [ $type = 2 ] && note=$(seed_note 1)
+  [ $type = 2 ] && note=$(path_hint 1 128)
   wait_status "Ending rendering$note" 180
   screenshot "render$type"
   black_rows "render$type" 0 $HEIGHT && fail "render type $type is black"

@@ -9,20 +9,21 @@ e2e_start "$1"
 
 lab Rendering
 screenshot start
-[ "$(canvas_pixel 400 300 "$E2E_OUT/start.png")" = "255,255,255" ] || fail "canvas not white before a scene is loaded"
+[ "$(canvas_pixel 400 300 "$E2E_OUT/start.png")" = "$NEUTRAL" ] || fail "canvas not neutral before a scene is loaded"
 status_is "" || fail "status not empty at start"
 
 # Nothing to render yet: said so, and nothing drawn.
 start_button
 wait_status "No scene loaded" 10
 screenshot unloaded
-[ "$(canvas_pixel 20 580 "$E2E_OUT/unloaded.png")" = "255,255,255" ] || fail "an unloaded scene drew an image"
+[ "$(canvas_pixel 20 580 "$E2E_OUT/unloaded.png")" = "$NEUTRAL" ] || fail "an unloaded scene drew an image"
 
+SCENE="$DATA_DIR/scenes/quillon.sc"
 load_scene
-wait_status "Scene file: \"$DATA_DIR/scenes/quillon.sc\" loaded succesfully." 10
-# Outside the image the canvas shows the inverted background (0.16, 0.2, 0.3).
+wait_status "Scene file: \"$SCENE\" loaded succesfully." 10
+# Outside the image the canvas shows the window's neutral colour, whatever the scene's background.
 screenshot loaded
-[ "$(canvas_pixel 600 100 "$E2E_OUT/loaded.png")" = "214,204,178" ] || fail "canvas not the inverted background"
+[ "$(canvas_pixel 600 100 "$E2E_OUT/loaded.png")" = "$NEUTRAL" ] || fail "canvas not the neutral colour"
 
 # Small images keep the path trace short.
 set_size 128
@@ -30,11 +31,11 @@ for type in 0 1 2; do
   choose_type $type
   start_button
   note=""
-  [ $type = 2 ] && note=$(seed_note 1)
+  [ $type = 2 ] && note=$(path_hint 1 128)
   wait_status "Ending rendering$note" 120
   screenshot "type$type"
   progress_full "type$type" || fail "progress bar not full after type $type"
-  [ "$(canvas_pixel 600 100 "$E2E_OUT/type$type.png")" = "214,204,178" ] || fail "type $type drew outside its image"
+  [ "$(canvas_pixel 600 100 "$E2E_OUT/type$type.png")" = "$NEUTRAL" ] || fail "type $type drew outside its image"
   same_rows loaded "type$type" 0 $HEIGHT && fail "render type $type shows no image"
 done
 # Each type keeps its own image: back to the ray trace shows it again, unchanged.
@@ -43,8 +44,8 @@ ray_shown() { screenshot ray-again; same_rows type1 ray-again 0 $HEIGHT; }
 wait_until 10 ray_shown || fail "the ray-traced image did not come back"
 same_rows type1 type2 0 $HEIGHT && fail "path and ray traced images are the same"
 # A Width that does not match the image hides it; the matching Width shows it again without a render.
-set_width() { click_in "Rendering UI" 60 197; xdotool key ctrl+a; xdotool type "$1"; xdotool key Tab; }
-image_hidden() { screenshot sized; [ "$(canvas_pixel 20 580 "$E2E_OUT/sized.png")" = "214,204,178" ]; }
+set_width() { click_in "Rendering UI" 60 272; xdotool key ctrl+a; xdotool type "$1"; xdotool key Tab; }
+image_hidden() { screenshot sized; [ "$(canvas_pixel 20 580 "$E2E_OUT/sized.png")" = "$NEUTRAL" ]; }
 image_shown() { screenshot sized; same_rows type1 sized 0 $HEIGHT; }
 set_width $((WIDTH + 2))
 wait_until 10 image_hidden || fail "the image stayed on the canvas at another Width"
@@ -81,15 +82,15 @@ set_size 1600 1000
 start_button
 wait_status "Ending rendering" 120
 screenshot large
-[ "$(canvas_pixel 799 101 "$E2E_OUT/large.png")" != "214,204,178" ] || fail "the large image does not reach the canvas's right edge"
-[ "$(canvas_pixel 400 97 "$E2E_OUT/large.png")" = "214,204,178" ] || fail "the large image is not scaled to fit"
+[ "$(canvas_pixel 799 101 "$E2E_OUT/large.png")" != "$NEUTRAL" ] || fail "the large image does not reach the canvas's right edge"
+[ "$(canvas_pixel 400 97 "$E2E_OUT/large.png")" = "$NEUTRAL" ] || fail "the large image is not scaled to fit"
 
 # "Exit" during a long render ends the program cleanly, its workers stopped first.
 choose_type 2
 start_button
 # The first pass may end before the status is read.
 wait_status_matching "^(Starting rendering|Rendering: [0-9]+ of 128 samples)\$" 20
-[ "$(tail -n +2 "$SCRATCH/status")" = "$(seed_note 2 | tail -n +2)" ] || fail "the second path trace does not take the next seed"
+seed_line_matches 2 || fail "the second path trace does not take the next seed"
 menu_pick "File IO" 3
 wait_until 30 bash -c "! kill -0 $APP_PID" || fail "the program kept running after Exit"
 wait "$APP_PID" || fail "the program did not exit cleanly"

@@ -2,8 +2,8 @@
 # The Rendering mode while its workers trace: the window keeps answering (the Lab
 # menu switches modes during a long path trace, which goes on meanwhile); the path
 # trace refines the whole picture pass after pass, the Status naming the samples
-# reached; a load is refused; a stop keeps the picture of the samples reached, and
-# Save image writes it: the bytes of lab-render with that seed and sample count;
+# reached; Load scene is off during the render; a stop keeps the picture of the samples
+# reached, and Save image writes it: the bytes of the command its Status names, pasted;
 # closing every window during a render ends the program.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/rendering_lib.sh"
@@ -41,27 +41,28 @@ whole_picture_shown() { screenshot partial; whole_in partial; }
 wait_until 120 whole_picture_shown || fail "the first pass did not show the whole picture"
 wait_status_matching '^Rendering: [0-9]+ of 128 samples$' 20
 # The status read last: its second line names the seed (the first changes with each pass).
-seed_line_is() { [ "$(tail -n +2 "$SCRATCH/status")" = "$(seed_note "$1" | tail -n +2)" ]; }
-seed_line_is 1 || fail "a path trace in passes does not name its seed"
-load_scene
-wait_status "Can't load file while rendering
-" 20
+seed_line_matches 1 || fail "a path trace in passes does not name its seed"
+# Loading would replace the scene the workers read: Load scene does nothing until the render ends
+# (the status read back after the click shows the program has handled it).
+click_in "Rendering UI" 55 17
+status_text >/dev/null
+[ -z "$(window_id "Scene name.")" ] || fail "Load scene opened the chooser during a render"
 
 start_button
 wait_status_matching '^Stopped at [0-9]+ of 128 samples$' 20
-status_is "$(head -n 1 "$SCRATCH/status")$(seed_note 1)" || fail "a stopped path trace does not name its seed"
 reached=$(head -n 1 "$SCRATCH/status" | sed 's/^Stopped at \([0-9]*\) of.*/\1/')
+status_is "$(head -n 1 "$SCRATCH/status")$(path_hint 1 "$reached")" ||
+  fail "a stopped path trace does not name its seed and the samples reached"
 [ "$reached" -ge 1 ] && [ "$reached" -lt 128 ] || fail "stopped at $reached samples"
 screenshot stopped
 progress_full stopped && fail "the progress bar of a stopped render looks full"
 whole_in stopped || fail "the stopped picture is not whole"
 
-# Save image writes the stopped picture: lab-render's with the same seed and samples.
+# Save image writes the stopped picture: that of the command its Status names, pasted.
 save_button
 choose_file "Image name."
 wait_file "$DATA_DIR/render.png"
-"$(dirname "$1")/lab-render" "$SCENE" --type path --size ${WIDTH}x$HEIGHT --seed 1 --samples "$reached" \
-  -o "$SCRATCH/batch.png" >/dev/null || fail "lab-render failed"
+run_hint "$(sed -n 2p "$SCRATCH/status")" "$SCRATCH/batch.png" || fail "the command in Status failed"
 [ "$(compare -metric AE "$DATA_DIR/render.png" "$SCRATCH/batch.png" null: 2>&1)" = 0 ] ||
   fail "the picture saved after a stop at $reached samples is not lab-render's"
 image_crop stopped 0 $HEIGHT "$SCRATCH/shown.png"
@@ -71,7 +72,7 @@ image_crop stopped 0 $HEIGHT "$SCRATCH/shown.png"
 # Closing every window during a render ends the program, as it does at any other time.
 start_button
 wait_status_matching "^(Starting rendering|Rendering: [0-9]+ of 128 samples)\$" 20
-seed_line_is 2 || fail "the second path trace does not take the next seed"
+seed_line_matches 2 || fail "the second path trace does not take the next seed"
 canvas_move 400 300
 xdotool key Escape
 wait_window_gone "Orvane Shell"

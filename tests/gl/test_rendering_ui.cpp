@@ -25,6 +25,21 @@ void pressStart(RenderingPanel& panel) {
     panel.ui.startRendering();
 }
 
+// The Status line naming a path trace's seed and the command that makes its picture again.
+std::string pathHint(const std::string& scene, int side, int seed, int samples) {
+    const std::string n = std::to_string(seed);
+    return "\nPath trace seed " + n + ": lab-render '" + scene + "' --type path --size " +
+           std::to_string(side) + "x" + std::to_string(side) + " --seed " + n + " --samples " +
+           std::to_string(samples) + " -o render.png";
+}
+
+// The window's neutral colour, which surrounds a picture on the canvas.
+unsigned char neutral(int channel) {
+    unsigned char rgb[3] = {0, 0, 0};
+    Fl::get_color(FL_BACKGROUND_COLOR, rgb[0], rgb[1], rgb[2]);
+    return rgb[channel];
+}
+
 // Runs the event loop (the progress timer) until the render has ended.
 bool renderEnds(RenderingPanel& panel) {
     for (int i = 0; i < 2400 && panel.ui.isRendering; ++i) Fl::wait(0.05);
@@ -105,14 +120,14 @@ const char* const kFacingWalls =
 // never the bytes of an earlier image.
 TEST(RenderingUI, StoppedRenderKeepsItsProgressAndShowsNoOldBytes) {
     RenderingPanel panel;
-    panel.ui.loadScene(writeScene("ui_walls", kFacingWalls));
+    const std::string walls = writeScene("ui_walls", kFacingWalls);
+    panel.ui.loadScene(walls);
     panel.renderType->value(2);
     panel.width->value(300);
     panel.height->value(300);
     panel.ui.pathTraceImage.assign(300 * 300 * 3, 7);
     pressStart(panel);
-    EXPECT_STREQ(panel.status->value(),
-                 "Starting rendering\nPath trace seed 1 (lab-render --seed 1 --samples 128)");
+    EXPECT_EQ(panel.status->value(), "Starting rendering" + pathHint(walls, 300, 1, 128));
     panel.start->value(0);
     panel.ui.stopRendering();
     EXPECT_STREQ(panel.status->value(), "Ending rendering");
@@ -131,20 +146,20 @@ TEST(RenderingUI, StoppedRenderKeepsItsProgressAndShowsNoOldBytes) {
     const int reached = std::stoi(status.substr(11));
     EXPECT_LT(reached, 128);
     EXPECT_EQ(panel.ui.results[2].samples, reached) << "the picture kept is not the one Status names";
-    EXPECT_EQ(status, "Stopped at " + std::to_string(reached) +
-                          " of 128 samples\nPath trace seed 1 (lab-render --seed 1 --samples 128)");
+    // Stopped before the first pass, there is no picture to make again.
+    EXPECT_EQ(status, "Stopped at " + std::to_string(reached) + " of 128 samples" +
+                          (reached > 0 ? pathHint(walls, 300, 1, reached) : std::string()));
     EXPECT_LT(panel.progress->value(), 1.0f);
     EXPECT_GE(panel.progress->value() * 128, static_cast<float>(reached) * 0.999f);
     EXPECT_EQ(std::count(panel.ui.pathTraceImage.begin(), panel.ui.pathTraceImage.end(), 7), 0);
     EXPECT_EQ(panel.ui.scene.getBackground().b, 0.0f) << "the scene was reloaded during the render";
     // Once ended, loads work again and the next render takes the next seed.
-    panel.ui.loadScene(writeScene("ui_walls", kFacingWalls));
+    panel.ui.loadScene(walls);
     panel.width->value(4);
     panel.height->value(4);
     pressStart(panel);
     ASSERT_TRUE(renderEnds(panel));
-    EXPECT_STREQ(panel.status->value(),
-                 "Ending rendering\nPath trace seed 2 (lab-render --seed 2 --samples 128)");
+    EXPECT_EQ(panel.status->value(), "Ending rendering" + pathHint(walls, 4, 2, 128));
     EXPECT_EQ(panel.ui.results[2].samples, 128);
 }
 
@@ -183,19 +198,19 @@ TEST(RenderingUI, DrawsTheBufferOnlyWhenItsSizeMatches) {
     ASSERT_TRUE(renderEnds(panel));
     panel.ui.draw();
     auto pixels = gl.readPixels();
-    EXPECT_EQ(gl.at(pixels, 9, 4)[2], 153);   // the image: the background, traced
-    EXPECT_EQ(gl.at(pixels, 10, 4)[2], 102);  // beyond it: the inverted background
-    EXPECT_EQ(gl.at(pixels, 40, 40)[0], 204);
+    EXPECT_EQ(gl.at(pixels, 9, 4)[2], 153);          // the image: the background, traced
+    EXPECT_EQ(gl.at(pixels, 10, 4)[2], neutral(2));  // beyond it: the window's neutral colour
+    EXPECT_EQ(gl.at(pixels, 40, 40)[0], neutral(0));
     panel.width->value(11);
     panel.ui.draw();
     pixels = gl.readPixels();
-    EXPECT_EQ(gl.at(pixels, 0, 0)[2], 102);
+    EXPECT_EQ(gl.at(pixels, 0, 0)[2], neutral(2));
     // Another type has its own (empty) buffer.
     panel.width->value(10);
     panel.renderType->value(2);
     panel.ui.draw();
     pixels = gl.readPixels();
-    EXPECT_EQ(gl.at(pixels, 0, 0)[2], 102);
+    EXPECT_EQ(gl.at(pixels, 0, 0)[2], neutral(2));
 }
 
 // Larger than the canvas: drawn whole, scaled down with its aspect kept.
@@ -218,7 +233,7 @@ TEST(RenderingUI, LargeImagesAreScaledToFitTheCanvas) {
     EXPECT_EQ(gl.at(pixels, 2, 2)[0], 255);    // the left half, red
     EXPECT_EQ(gl.at(pixels, 61, 13)[2], 255);  // the right half's far corner, blue
     EXPECT_EQ(gl.at(pixels, 61, 13)[0], 0);
-    EXPECT_EQ(gl.at(pixels, 30, 20)[1], 255);  // above it: the white canvas
+    EXPECT_EQ(gl.at(pixels, 30, 20)[1], neutral(1));  // above it: the neutral canvas
 }
 
 // The selected type's image at its own size, in the format of the name;

@@ -75,6 +75,44 @@ void expectPlaceInSight(const ModeCase& mode, const std::string& path) {
     mode.window->hide();
 }
 
+// A refused texture: the reader's reason, which names the file and the folder searched, is
+// shown in full without scrolling, not only in the tooltip.
+TEST(StatusPlace, TheReadersReasonIsInSightInEverySceneMode) {
+    const std::string path = testing::TempDir() + "missing-texture.sc";
+    std::ofstream(path)
+        << "mastersubgraph root [ trans [ object cube [ texture no/such/picture.bmp 1 1 ] ] ]\n";
+    SceneviewPanel sceneview;
+    InteractivePanel interactive;
+    RenderingPanel rendering;
+    const ModeCase modes[] = {
+        {"Sceneview", [&](const std::string& p) { sceneview.ui.loadScene(p); }, sceneview.window,
+         sceneview.statusOutput},
+        {"Interactive", [&](const std::string& p) { interactive.ui.loadScene(p); }, interactive.window,
+         interactive.statusOutput},
+        {"Rendering", [&](const std::string& p) { rendering.ui.loadScene(p); }, rendering.window,
+         rendering.status},
+    };
+    for (const ModeCase& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        mode.window->show();
+        for (int i = 0; i < 200 && !mode.window->shown(); ++i) Fl::wait(0.01);
+        mode.load(path);
+        mode.window->redraw();
+        Fl::flush();
+        Fl_Text_Buffer* shown = mode.status->buffer();
+        ASSERT_NE(shown, nullptr);
+        char* const copy = shown->text();
+        const std::string visible = copy;
+        std::free(copy);
+        const std::string reason = "The image file \"no/such/picture.bmp\" is missing";
+        ASSERT_NE(visible.find(reason), std::string::npos) << visible;
+        // Its last character, the end of the folder searched, is in sight.
+        shown->select(shown->length() - 1, shown->length());
+        EXPECT_TRUE(selectionInSight(*mode.status)) << visible;
+        mode.window->hide();
+    }
+}
+
 TEST(StatusPlace, ShownWithoutScrollingInEverySceneMode) {
     const std::string path = writeDeepBrokenScene();
     SceneviewPanel sceneview;

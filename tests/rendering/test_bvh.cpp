@@ -84,7 +84,7 @@ std::vector<std::string> comparedScenes() {
 
 TEST(Bvh, RayAndPathTracesAreTheGridsByteForByte) {
     const std::vector<std::string> paths = comparedScenes();
-    ASSERT_EQ(paths.size(), 12u) << "nine sample scenes and three benchmark scenes";
+    ASSERT_EQ(paths.size(), 13u) << "ten sample scenes and three benchmark scenes";
     struct Size {
         int width, height, threads;
     };

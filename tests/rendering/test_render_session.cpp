@@ -24,7 +24,13 @@ RenderSession::Request request(RenderType type, int width, int height, int sampl
     r.height = height;
     r.samples = samples;
     r.threads = 2;
+    r.sceneFile = "/lab/it's here.sc";
     return r;
+}
+
+// The hint after a seeded picture: its seed and the command that renders it again.
+std::string hint(const std::string& label, const std::string& options) {
+    return "\n" + label + ": lab-render '/lab/it'\\''s here.sc' " + options + " -o render.png";
 }
 
 // Polls as the window's timer does until the render has ended; the last poll's answer.
@@ -59,15 +65,35 @@ TEST(RenderSession, RendersToTheEndAndNamesTheSeed) {
 
     for (std::uint64_t seed : {1u, 2u}) {
         ASSERT_TRUE(session.start(scene, request(RenderType::path, 8, 5, 3), refusal));
-        EXPECT_EQ(session.statusText(), "Starting rendering\nPath trace seed " + std::to_string(seed) +
-                                            " (lab-render --seed " + std::to_string(seed) + " --samples 3)");
+        const std::string n = std::to_string(seed);
+        EXPECT_EQ(session.statusText(),
+                  "Starting rendering" +
+                      hint("Path trace seed " + n, "--type path --size 8x5 --seed " + n + " --samples 3"));
         ASSERT_EQ(pollToTheEnd(session), RenderSession::Poll::ended);
         EXPECT_EQ(session.results[2].samples, 3);
         EXPECT_EQ(session.results[2].image, rendered(scene, pathJob(8, 5, 3, seed)));
         EXPECT_EQ(session.poll(), RenderSession::Poll::idle);
     }
-    EXPECT_EQ(session.statusText(), "Ending rendering\nPath trace seed 2 (lab-render --seed 2 --samples 3)");
+    EXPECT_EQ(session.statusText(),
+              "Ending rendering" + hint("Path trace seed 2", "--type path --size 8x5 --seed 2 --samples 3"));
     EXPECT_EQ(session.results[1].image, rendered(scene, ray)) << "another type's result changed";
+
+    // Anti-aliasing draws its jitter from the next seed, named like the others'; the
+    // physical type names its depth too.
+    RenderSession::Request jittered = request(RenderType::ray, 6, 4);
+    jittered.aa = 3;
+    ASSERT_TRUE(session.start(scene, jittered, refusal));
+    ASSERT_EQ(pollToTheEnd(session), RenderSession::Poll::ended);
+    EXPECT_EQ(session.statusText(),
+              "Ending rendering" + hint("Ray trace seed 3", "--type ray --size 6x4 --aa 3 --seed 3"));
+    ray.aa = 3;
+    ray.seed = 3;
+    EXPECT_EQ(session.results[1].image, rendered(scene, ray));
+    ASSERT_TRUE(session.start(scene, request(RenderType::physical, 3, 2, 2), refusal));
+    ASSERT_EQ(pollToTheEnd(session), RenderSession::Poll::ended);
+    EXPECT_EQ(session.statusText(),
+              "Ending rendering" + hint("Physical path trace seed 4",
+                                        "--type physical --size 3x2 --seed 4 --samples 2 --max-depth 16"));
 }
 
 // Passes come in as new pictures; a stop keeps the last whole one, says how far
@@ -99,10 +125,11 @@ TEST(RenderSession, AStopKeepsThePictureOfTheSamplesReached) {
     const int reached = session.results[2].samples;
     EXPECT_TRUE(session.cutShort());
     EXPECT_LT(session.progress(), 1.0);
+    // The command renders the picture kept: the samples it holds.
     EXPECT_EQ(session.statusText(),
-              "Stopped at " + std::to_string(reached) +
-                  " of 1048576 samples\nPath trace seed 1 (lab-render --seed 1 --samples "
-                  "1048576)");
+              "Stopped at " + std::to_string(reached) + " of 1048576 samples" +
+                  hint("Path trace seed 1",
+                       "--type path --size 40x30 --seed 1 --samples " + std::to_string(reached)));
     EXPECT_EQ(session.results[2].image, rendered(scene, pathJob(40, 30, reached, 1)));
 }
 
@@ -128,8 +155,12 @@ TEST(RenderSession, RefusalsAndTheScanlineResult) {
     // A path trace of a scene that emits nothing says why it is black.
     ASSERT_TRUE(session.start(scene, request(RenderType::path, 2, 2, 1), refusal));
     ASSERT_EQ(pollToTheEnd(session), RenderSession::Poll::ended);
-    EXPECT_NE(session.statusText().find("\nWarning: nothing in this scene emits light"), std::string::npos)
+    // Before the seed's line, so it shows without scrolling.
+    EXPECT_EQ(session.statusText().rfind("Ending rendering\nWarning: nothing in this scene emits light", 0),
+              0u)
         << session.statusText();
+    session.clearResults();
+    EXPECT_TRUE(session.results[2].image.empty());
 }
 
 }  // namespace

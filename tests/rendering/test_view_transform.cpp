@@ -68,8 +68,9 @@ TEST(ViewTransform, FilmicCurveRisesFromBlackAndRollsOffBelowWhite) {
     EXPECT_EQ(filmicCurve(-3), 0);
     EXPECT_EQ(filmicCurve(std::nan("")), 0);
     EXPECT_EQ(filmicCurve(std::numeric_limits<double>::infinity()), 1);
-    EXPECT_NEAR(filmicCurve(1e-6) / 1e-6, 1.0, 1e-4);  // shadows as in the standard view
-    EXPECT_NEAR(filmicCurve(0.18), 0.18, 1e-12);       // mid grey kept
+    EXPECT_NEAR(filmicCurve(1e-6) / 1e-6, 0.5, 1e-4);  // the toe
+    EXPECT_NEAR(filmicCurve(0.18), 0.168, 1e-3);       // mid grey nearly kept
+    EXPECT_NEAR(filmicCurve(1), 0.70, 1e-3);
     double previous = 0;
     for (double x = 1e-4; x < 1e6; x *= 1.01) {
         const double f = filmicCurve(x);

@@ -44,7 +44,8 @@ TEST(SampleScenes, TogetherTheyUseEveryWordOfTheLanguage) {
         "spotlight",  "position", "direction",   "function",       "aperture", "exponent", "ambient",
         "trans",      "rotate",   "translate",   "scale",          "matrixRC", "matrixCR", "object",
         "subgraph",   "cube",     "cylinder",    "cone",           "sphere",   "cow",      "diffuse",
-        "specular",   "reflect",  "transparent", "emit",           "shine",    "ior",      "texture"};
+        "specular",   "reflect",  "transparent", "emit",           "shine",    "ior",      "texture",
+        "gltf"};
     std::set<std::string> textureKinds;
     for (const std::string& name : sampleScenes()) {
         std::ifstream in(kSceneDir + name);

@@ -201,3 +201,70 @@ TEST(MeshShape, HitsCarryInterpolatedNormalsTextureCoordinatesAndBounds) {
 }
 
 }  // namespace
+
+TEST(TriangleBvh, ThreadedBuildOfALargeMeshFindsWhatOneThreadAndEveryTriangleFind) {
+    // Past the size at which the build splits its ranges over threads.
+    const MeshData m = sphere(7, 2);
+    ASSERT_GT(m.triangleCount(), 65536u);
+    TriangleBvh threaded, single;
+    threaded.build(m);
+    single.build(m, false);
+    EXPECT_EQ(threaded.nodeCount(), single.nodeCount());
+    EXPECT_EQ(threaded.depth(), single.depth());
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (int r = 0; r < 400; ++r) {
+        const Point3 o(3 * unit(random), 3 * unit(random), 3 * unit(random));
+        const Vector3 d(unit(random), unit(random), unit(random));
+        TriangleBvh::Hit a, b;
+        const bool hit = threaded.nearest(o, d, 1e-5, HUGE_VAL, a);
+        ASSERT_EQ(single.nearest(o, d, 1e-5, HUGE_VAL, b), hit) << "ray " << r;
+        if (hit) {
+            EXPECT_EQ(a.t, b.t) << "ray " << r;
+            EXPECT_EQ(a.triangle, b.triangle) << "ray " << r;
+        }
+        if (r % 40 != 0) continue;
+        double best = HUGE_VAL;
+        TriangleBvh::Hit h;
+        std::uint32_t nearest = 0;
+        for (std::uint32_t k = 0; k < m.triangleCount(); ++k)
+            if (threaded.hitTriangle(k, o, d, 1e-5, best, h)) {
+                best = h.t;
+                nearest = k;
+            }
+        ASSERT_EQ(best < HUGE_VAL, hit) << "ray " << r;
+        if (hit) {
+            EXPECT_EQ(a.t, best) << "ray " << r;
+            EXPECT_EQ(a.triangle, nearest) << "ray " << r;
+        }
+    }
+}
+
+TEST(TriangleBvh, TrianglesSpreadOverFloatsWholeRangeBuildABoundedTreeThatFindsEveryHit) {
+    // Each triangle twelve times further along x than the one before and as much
+    // larger: binned splits take them off one a level, past the heuristic's
+    // levels, and the box tests' widening grows with the largest coordinate.
+    MeshData m;
+    for (int k = -35; k <= 35; ++k) {
+        const auto x = static_cast<float>(std::pow(12.0, k));
+        const auto base = static_cast<std::uint32_t>(m.positions.size() / 3);
+        m.positions.insert(m.positions.end(), {x, -x, -x, x, x, -x, x, 0, x});
+        m.triangles.insert(m.triangles.end(), {base, base + 1, base + 2});
+    }
+    TriangleBvh bvh;
+    bvh.build(m);
+    EXPECT_LE(bvh.depth(), 128);
+    for (int k = -35; k <= 35; k += 2) {
+        // Along the axis, through every triangle wider than the ray's offset.
+        const double offset = 0.1 * std::pow(12.0, k);
+        const Point3 o(0, offset, 0);
+        const Vector3 d(1, 0, 0);
+        double best = HUGE_VAL;
+        TriangleBvh::Hit h;
+        for (std::uint32_t i = 0; i < m.triangleCount(); ++i)
+            if (bvh.hitTriangle(i, o, d, 0, best, h)) best = h.t;
+        ASSERT_LT(best, HUGE_VAL) << k;
+        ASSERT_TRUE(bvh.nearest(o, d, 0, HUGE_VAL, h)) << k;
+        EXPECT_EQ(h.t, best) << k;
+    }
+}

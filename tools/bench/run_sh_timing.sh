@@ -42,12 +42,16 @@ run_once() {
     sleep 0.1
   done
   end=$EPOCHREALTIME
+  # run.sh has waited for setup.sh and exec'd the lab, so its children's CPU
+  # time (fields 16 and 17, in clock ticks) is the whole install and build's.
+  local cpu
+  cpu=$(awk -v hz="$(getconf CLK_TCK)" '{ printf "%.0f", ($16 + $17) / hz }' "/proc/$app/stat" 2>/dev/null || echo "?")
   kill "$app" 2>/dev/null || true
   wait "$app" 2>/dev/null || true
   app=""
   grep -E 'took|Starting' "$log" | sed 's/^ *//'
-  awk -v a="$begin" -v b="$end" -v l="$load" -v m="$mode" \
-    'BEGIN { printf "%s: window shown %.1f s after run.sh began; load average at the start %s\n", m, b - a, l }'
+  awk -v a="$begin" -v b="$end" -v l="$load" -v m="$mode" -v c="$cpu" \
+    'BEGIN { printf "%s: window shown %.1f s after run.sh began; load average at the start %s; CPU time of the steps %s s\n", m, b - a, l, c }'
 }
 
 if [ "$mode" = warm ]; then

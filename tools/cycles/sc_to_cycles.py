@@ -71,7 +71,7 @@ class Material:
         self.emit = fields["emit"]
         self.shine = fields["shine"]
         self.ior = fields["ior"]
-        self.texture = texture["file"] if texture else None
+        self.texture = (texture["file"] or "a picture inside a glTF file") if texture else None
 
 
 class Scene:
