@@ -24,6 +24,7 @@
 #include "cli/Merge.h"
 #include "cli/TextCompare.h"
 #include "rendering/Render.h"
+#include "rendering/RenderDriver.h"
 #include "scene/GltfImport.h"
 #include "scene/GltfReader.h"
 #include "scene/Scene.h"
@@ -73,7 +74,8 @@ inline void sceneInput(const std::uint8_t* data, std::size_t size) {
     if (split) {
         const std::uint8_t* image = data + textSize + 1;
         const std::size_t imageSize = size - textSize - 1;
-        for (const char* name : {"tex.bmp", "tex.jpg", "tex.png"}) writeScratch(name, image, imageSize);
+        for (const char* name : {"tex.bmp", "tex.jpg", "tex.png", "mesh.obj", "mesh.ply"})
+            writeScratch(name, image, imageSize);
     }
     writeScratch("scene.sc", data, textSize);
     // Texture names in a scene are relative to the working folder.
@@ -85,6 +87,19 @@ inline void sceneInput(const std::uint8_t* data, std::size_t size) {
             unsigned char buffer[3 * 3 * 2];
             scene.setImageSize(3, 2);
             render(scene, RenderType::ray, 3, 2, buffer);
+            // The paths a loaded mesh or texture reaches besides: the ray
+            // tracer's anti-aliasing and the physical tracer's emitters.
+            for (const RenderType type : {RenderType::ray, RenderType::physical}) {
+                RenderJob job;
+                job.type = type;
+                job.width = 3;
+                job.height = 2;
+                job.threads = 1;
+                job.samples = 2;
+                job.maxDepth = 4;
+                job.aa = type == RenderType::ray ? 2 : 1;
+                renderRows(scene, job, buffer);
+            }
         }
     }
     if (chdir(previous) != 0) std::abort();

@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <new>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "cli/HeadlessGL.h"
+#include "files/RegularFile.h"
 #include "image/FloatMap.h"
 #include "image/ImageWriter.h"
 #include "cli/Options.h"
@@ -23,6 +24,7 @@
 #include "scene/GltfReader.h"
 #include "scene/Scene.h"
 #include "gldraw/ScanlineRenderer.h"
+#include "text/TerminalText.h"
 
 namespace {
 
@@ -32,16 +34,36 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// What parts of one picture must agree on besides its size: the renderer,
-// its settings and the scene file's contents (FNV-1a of its bytes).
-std::string bandRenderDescription(const BatchOptions& o) {
-    std::ifstream in(o.scenePath, std::ios::binary);
+// FNV-1a of a file's bytes continued from hash, read in pieces; false when it cannot be read.
+bool hashFile(const std::string& path, std::uint64_t& hash, std::string& reason) {
+    std::FILE* file = openRegularFile(path, reason);
+    if (!file) return false;
+    std::vector<unsigned char> chunk(1 << 16);
+    std::size_t n = 0;
+    while ((n = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) hash = fnv1a(chunk.data(), n, hash);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) reason = "cannot be read";
+    return !failed;
+}
+
+// What parts of one picture must agree on besides its size: the renderer, its
+// settings and the contents of the scene file and of every file it names
+// (meshes, textures), FNV-1a over all their bytes in the order they were read.
+bool bandRenderDescription(const BatchOptions& o, const Scene& scene, std::string& text, std::string& error) {
     std::uint64_t hash = 0xCBF29CE484222325ULL;
-    for (auto it = std::istreambuf_iterator<char>(in); it != std::istreambuf_iterator<char>(); ++it)
-        hash = (hash ^ static_cast<unsigned char>(*it)) * 0x100000001B3ULL;
+    std::vector<std::string> files = {o.scenePath};
+    files.insert(files.end(), scene.filesRead().begin(), scene.filesRead().end());
+    for (const std::string& file : files) {
+        std::string reason;
+        if (!hashFile(file, hash, reason)) {
+            error = "cannot hash \"" + escapeForTerminal(file) + "\" for the part: " + reason;
+            return false;
+        }
+    }
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    std::string text = renderTypeName(o.type);
+    text = renderTypeName(o.type);
     if (samplesPaths(o.type))
         text += ", " + std::to_string(o.samples) + " samples, seed " + std::to_string(o.seed);
     if (o.type == RenderType::ray && o.aa > 1)
@@ -52,12 +74,16 @@ std::string bandRenderDescription(const BatchOptions& o) {
         std::snprintf(stops, sizeof stops, "%+g", o.exposure.stops);
         text += ", exposure " + std::string(stops) + ", view " + viewTransformName(o.exposure.view);
     }
-    return text + ", scene " + hex;
+    text += ", scene " + std::string(hex);
+    return true;
 }
 
 // One scene into one picture, or into one band of it with --tile.
 int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, bool showProgress) {
+    // --time-limit counts the scene's loading and the tracers' set-up in.
+    const Clock::time_point sceneStart = Clock::now();
     Scene scene;
+    if (!o.confine.empty()) scene.confineTo(o.confine);
     std::string reason;
     if (!o.camera.empty()) {
         if (!hasGltfFileEnding(o.scenePath)) {
@@ -80,6 +106,15 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
             err << "\n";
             return 1;
         }
+    }
+    // Writing the picture over the scene or a file it names would destroy it.
+    std::vector<std::string> inputs = {o.scenePath};
+    inputs.insert(inputs.end(), scene.filesRead().begin(), scene.filesRead().end());
+    for (const std::string& input : inputs) {
+        if (!sameExistingFile(o.outputPath, input)) continue;
+        err << "lab-render: the output \"" << escapeForTerminal(o.outputPath) << "\" is \""
+            << escapeForTerminal(input) << "\", which the scene is read from: choose another name\n";
+        return 2;
     }
     if (o.type == RenderType::path) {
         const std::string warning = darkPathTraceWarning(scene);
@@ -137,8 +172,36 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
         job.rowEnd = o.height - band.first;
         job.aa = o.aa;
         job.progressive = o.timeLimit > 0;
-        job.timeLimit = o.timeLimit;
-        const int reached = renderRows(scene, job, image.data(), drawProgress);
+        // What the scene's loading left of the limit; the tracers' set-up is
+        // counted by the stop below.
+        job.timeLimit = job.progressive ? std::max(1e-9, o.timeLimit - secondsSince(sceneStart)) : 0;
+        RenderDriver driver;
+        // A limit the loading used up already leaves no time for one sample.
+        const bool timeLeft = !job.progressive || secondsSince(sceneStart) < o.timeLimit;
+        if (timeLeft && !driver.start(scene, job, image.data())) {
+            // The job is checked already: only the passes' running sums can be missing.
+            err << "lab-render: " << escapeForTerminal(o.scenePath)
+                << ": not enough memory for the passes of " << o.width << "x" << rows
+                << " pixels (--time-limit keeps a running sum a pixel)\n";
+            return 1;
+        }
+        while (timeLeft) {
+            drawProgress(driver.progress());
+            // A limit that passes during a pass (the first included) cuts it
+            // short; the picture is then that of the last finished pass.
+            if (job.progressive && secondsSince(sceneStart) > o.timeLimit) driver.stop();
+            if (driver.waitFor(std::chrono::milliseconds(50))) break;
+        }
+        driver.wait();
+        drawProgress(driver.progress());
+        const int reached = job.progressive ? driver.samplesReached() : job.samples;
+        if (reached == 0) {
+            if (showProgress) err << "\n";
+            err << "lab-render: " << escapeForTerminal(o.scenePath) << ": the time limit of " << o.timeLimit
+                << " s passed before every pixel had one sample (" << secondsSince(sceneStart)
+                << " s with the scene's set-up); nothing written\n";
+            return 1;
+        }
         if (exposed) applyExposure(linear.data(), image.size() / 3, o.exposure, image.data());
         if (job.progressive) {
             summary.samples = reached;
@@ -156,8 +219,8 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
         part.band = o.tile;
         part.fullWidth = o.width;
         part.fullHeight = o.height;
-        part.render = bandRenderDescription(o);
-        written = writeFileBytes(o.outputPath, encodePart(part, image), reason);
+        written = bandRenderDescription(o, scene, part.render, reason) &&
+                  writeFileBytes(o.outputPath, encodePart(part, image), reason);
         bandText = "band " + std::to_string(o.tile.index) + "/" + std::to_string(o.tile.count) + " of " +
                    std::to_string(o.width) + "x" + std::to_string(o.height) + ", ";
     } else if (o.linearOutput) {
@@ -176,6 +239,18 @@ int renderScene(const BatchOptions& o, std::ostream& out, std::ostream& err, boo
     return 0;
 }
 
+// One scene, with running out of memory anywhere in it an error of that scene
+// alone: the batch goes on with the next.
+int renderSceneWithin(const BatchOptions& o, std::ostream& out, std::ostream& err, bool showProgress) {
+    try {
+        return renderScene(o, out, err, showProgress);
+    } catch (const std::bad_alloc&) {
+        err << "\nlab-render: " << escapeForTerminal(o.scenePath) << ": not enough memory for this scene at "
+            << o.width << "x" << o.height << " with --type " << renderTypeName(o.type) << "\n";
+        return 1;
+    }
+}
+
 }  // namespace
 
 int runBatchRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -191,7 +266,7 @@ int runBatchRender(const std::vector<std::string>& args, std::ostream& out, std:
         return 2;
     }
     const BatchOptions& o = parsed.options;
-    if (!o.outputIsFolder) return renderScene(o, out, err, showProgress);
+    if (!o.outputIsFolder) return renderSceneWithin(o, out, err, showProgress);
 
     // Several scenes: each below DIR, carrying on past failures. The folder
     // and those below it are made as needed.
@@ -212,7 +287,7 @@ int runBatchRender(const std::vector<std::string>& args, std::ostream& out, std:
         if (error) {
             err << "lab-render: cannot write into \"" << folder << "/\": " << error.message() << "\n";
             status = 1;
-        } else if (renderScene(one, out, err, showProgress) != 0) {
+        } else if (renderSceneWithin(one, out, err, showProgress) != 0) {
             status = 1;
         }
     }

@@ -1,6 +1,7 @@
 #include "cli/Compare.h"
 
 #include "cli/CommandLine.h"
+#include "image/AtomicWrite.h"
 #include "image/PictureDiff.h"
 #include "image/ImageWriter.h"
 
@@ -60,6 +61,13 @@ int runCompare(const std::vector<std::string>& args, std::ostream& out, std::ost
 
     const std::string& pathA = line.positional[0];
     const std::string& pathB = line.positional[1];
+    // Writing the difference over a picture compared would destroy it.
+    for (const std::string& input : {pathA, pathB}) {
+        if (diffPath.empty() || !sameExistingFile(diffPath, input)) continue;
+        std::string message = "the difference picture '" + diffPath + "' is the picture '";
+        message += input + "' compared: choose another name";
+        return usageError(err, message);
+    }
     RgbImage a, b;
     if (!readPicture(pathA, a, error) || !readPicture(pathB, b, error)) {
         err << "lab-render compare: " << error << "\n";

@@ -1,32 +1,27 @@
 #include "cli/Merge.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <cstdint>
 
+#include "files/RegularFile.h"
 #include "image/ImageWriter.h"
 #include "cli/Options.h"
 #include "cli/Tiles.h"
+#include "scene/Scene.h"
 
 namespace {
 
+// A part holds at most one whole picture of the largest size, with its header.
+constexpr std::uint64_t maxPartBytes = 3ULL * Scene::maxImageSide * Scene::maxImageSide + (1 << 16);
+
 bool readFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        error = "cannot read \"" + path + "\": " + std::strerror(errno);
+    std::string text, why;
+    if (!readRegularFile(path, maxPartBytes, text, why)) {
+        const std::string opening = "cannot open the file: ";
+        if (why.compare(0, opening.size(), opening) == 0) why.erase(0, opening.size());
+        error = "cannot read \"" + path + "\": " + why;
         return false;
     }
-    bytes.clear();
-    unsigned char chunk[1 << 16];
-    std::size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-    const bool failed = std::ferror(f) != 0;
-    const int savedErrno = errno;
-    std::fclose(f);
-    if (failed) {
-        error = "cannot read \"" + path + "\": " + std::strerror(savedErrno);
-        return false;
-    }
+    bytes.assign(text.begin(), text.end());
     return true;
 }
 
@@ -152,6 +147,13 @@ int runMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     if (parts.empty()) return usageError("no parts given");
     if (output.empty()) return usageError("no output file given (-o OUT.png|OUT.bmp|OUT.ppm)");
+    // Writing the picture over one of its parts would destroy it.
+    for (const std::string& part : parts) {
+        if (!sameExistingFile(output, part)) continue;
+        std::string message = "the output '" + output + "' is the part '";
+        message += part + "': choose another name";
+        return usageError(message);
+    }
 
     int width = 0, height = 0;
     std::vector<unsigned char> image;

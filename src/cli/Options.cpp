@@ -1,5 +1,7 @@
 #include "cli/Options.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -275,9 +277,10 @@ const std::vector<OptionRow>& optionTable() {
             "--time-limit", "S",
             "path and physical: render in passes of 1, 2, 4, 8, 16,\n"
             "32, then 16 more samples, until the next pass would\n"
-            "end after S seconds (the first always runs); the\n"
-            "samples reached\n"
-            "are printed. The picture is that of --samples REACHED",
+            "end after S seconds, counted from the scene's loading;\n"
+            "the samples reached are printed. The picture is that\n"
+            "of --samples REACHED. When S passes before the first\n"
+            "pass ends, it is cut short and nothing is written",
             [](const std::string&, const std::string& value, BatchOptions& o) {
                 return parseSeconds(value, o.timeLimit)
                            ? std::string()
@@ -301,6 +304,18 @@ const std::vector<OptionRow>& optionTable() {
                                  "error, rendering nothing; exit 1 if any failed",
                                  [](const std::string&, const std::string&, BatchOptions&) {
                                      return std::string("--check takes only scene files");
+                                 }));
+        rows.push_back(optionRow("--confine", "DIR",
+                                 "every file a scene names (meshes, textures) must be\n"
+                                 "inside DIR, links followed, or the scene fails: for\n"
+                                 "rendering scenes others wrote",
+                                 [](const std::string&, const std::string& value, BatchOptions& o) {
+                                     struct stat info {};
+                                     if (value.empty() || ::stat(value.c_str(), &info) != 0 ||
+                                         !S_ISDIR(info.st_mode))
+                                         return "bad --confine '" + value + "': not a folder";
+                                     o.confine = value;
+                                     return std::string();
                                  }));
         rows.push_back(optionRow("--accel", "grid|bvh",
                                  "what the tracers find hits with: the bounding volume\n"

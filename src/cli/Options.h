@@ -34,6 +34,7 @@ struct BatchOptions {
     double timeLimit = 0;                // path tracer: seconds for passes; 0: all samples
     std::string camera;                  // glTF scenes: the camera of this name; empty: the first
     Exposure exposure;                   // physical: stops and view transform of the bytes
+    std::string confine;                 // --confine DIR: the folder a scene's files must be in
 };
 
 struct ParseResult {

@@ -1,10 +1,12 @@
 #include "cli/Report.h"
 
-#include <fstream>
 #include <iostream>
+#include <sstream>
+#include <vector>
 
 #include "camera/CameraSequence.h"
 #include "cli/CommandLine.h"
+#include "image/AtomicWrite.h"
 #include "shapes/IntersectionReport.h"
 
 namespace {
@@ -29,11 +31,10 @@ int writeText(const std::string& text, const std::string& path, std::ostream& ou
         out << text << std::flush;
         return 0;
     }
-    std::ofstream file(path, std::ios::binary);
-    file << text;
-    file.close();
-    if (!file) {
-        err << "lab-render report: cannot write \"" << path << "\"\n";
+    // Through the one atomic writer: a full disk leaves no empty report under the name.
+    std::string error;
+    if (!writeFileBytes(path, std::vector<unsigned char>(text.begin(), text.end()), error)) {
+        err << "lab-render report: " << error << "\n";
         return 1;
     }
     return 0;
@@ -46,17 +47,9 @@ int runIntersectionReport(const CommandLine& line, std::ostream& out, std::ostre
     // The mode refuses larger seeds too: the generator steps once per unit of seed.
     if (line.has("--seed") && !parseInteger(line.get("--seed"), -2147483647L - 1, maxReportSeed, seed))
         return usageError(err, "--seed must be a whole number up to " + std::to_string(maxReportSeed));
-    const std::string path = line.get("--output");
-    if (path.empty()) {
-        writeIntersectionReport(out, static_cast<int>(seed));
-        out.flush();
-        return 0;
-    }
-    if (!writeIntersectionReportFile(path.c_str(), static_cast<int>(seed))) {
-        err << "lab-render report: cannot write \"" << path << "\"\n";
-        return 1;
-    }
-    return 0;
+    std::ostringstream text;
+    writeIntersectionReport(text, static_cast<int>(seed));
+    return writeText(text.str(), line.get("--output"), out, err);
 }
 
 int runCameraReport(const CommandLine& line, std::ostream& out, std::ostream& err) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/RegularFile.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -13,14 +14,9 @@ namespace {
 // The parser reads a folder or an unopenable file as an empty one; a batch
 // user is better served by the system's reason.
 bool readable(const std::string& path, std::string& reason) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        reason = "is a folder, not a scene file";
-        return false;
-    }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = openRegularFile(path, reason);
     if (!f) {
-        reason = std::string("cannot open the file: ") + std::strerror(errno);
+        if (reason == "is a folder, not a file") reason = "is a folder, not a scene file";
         return false;
     }
     unsigned char start[18];

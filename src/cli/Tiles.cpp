@@ -1,5 +1,6 @@
 #include "cli/Tiles.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -62,6 +63,7 @@ private:
 };
 
 const char* const bandTag = " lab-render band ";
+const char* const pixelsTag = " lab-render pixels ";
 
 // "A<sep>B" of two plain counts.
 bool parsePair(const std::string& text, char separator, long& a, long& b) {
@@ -106,6 +108,27 @@ bool parseBand(const std::string& text, Band& band) {
     return true;
 }
 
+std::uint64_t fnv1a(const unsigned char* bytes, std::size_t size, std::uint64_t hash) {
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001B3ULL;
+    return hash;
+}
+
+std::string fnv1aHex(const unsigned char* bytes, std::size_t size, std::uint64_t hash) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fnv1a(bytes, size, hash)));
+    return hex;
+}
+
+namespace {
+
+// Over the band comment and the pixels: a changed byte and a relabelled band both show.
+std::string partChecksum(const std::string& label, const unsigned char* pixels, std::size_t size) {
+    const auto* text = reinterpret_cast<const unsigned char*>(label.data());
+    return fnv1aHex(pixels, size, fnv1a(text, label.size()));
+}
+
+}  // namespace
+
 std::vector<unsigned char> encodePart(const PartHeader& header,
                                       const std::vector<unsigned char>& bottomUpBand) {
     const BandRows rows = bandRows(header.fullHeight, header.band.index, header.band.count);
@@ -114,18 +137,22 @@ std::vector<unsigned char> encodePart(const PartHeader& header,
     std::string render = header.render;
     for (char& c : render)
         if (static_cast<unsigned char>(c) < ' ') c = '?';
-    const std::string text = "P6\n#" + std::string(bandTag) + std::to_string(header.band.index) + "/" +
-                             std::to_string(header.band.count) + " of " + std::to_string(header.fullWidth) +
-                             "x" + std::to_string(header.fullHeight) + ": " + render + "\n" +
-                             std::to_string(header.fullWidth) + " " + std::to_string(bandHeight) + "\n255\n";
-    std::vector<unsigned char> out(text.begin(), text.end());
     const std::size_t rowBytes = static_cast<std::size_t>(header.fullWidth) * 3;
     if (bandHeight <= 0 || bottomUpBand.size() < rowBytes * static_cast<std::size_t>(bandHeight)) return {};
-    out.reserve(out.size() + rowBytes * static_cast<std::size_t>(bandHeight));
+    std::vector<unsigned char> pixels;
+    pixels.reserve(rowBytes * static_cast<std::size_t>(bandHeight));
     for (int y = bandHeight - 1; y >= 0; --y) {
         const auto row = bottomUpBand.begin() + static_cast<long>(rowBytes * static_cast<std::size_t>(y));
-        out.insert(out.end(), row, row + static_cast<long>(rowBytes));
+        pixels.insert(pixels.end(), row, row + static_cast<long>(rowBytes));
     }
+    const std::string label = std::to_string(header.band.index) + "/" + std::to_string(header.band.count) +
+                              " of " + std::to_string(header.fullWidth) + "x" +
+                              std::to_string(header.fullHeight) + ": " + render;
+    const std::string text = "P6\n#" + std::string(bandTag) + label + "\n#" + pixelsTag +
+                             partChecksum(label, pixels.data(), pixels.size()) + "\n" +
+                             std::to_string(header.fullWidth) + " " + std::to_string(bandHeight) + "\n255\n";
+    std::vector<unsigned char> out(text.begin(), text.end());
+    out.insert(out.end(), pixels.begin(), pixels.end());
     return out;
 }
 
@@ -142,14 +169,17 @@ bool parsePart(const std::vector<unsigned char>& bytes, PartHeader& header, std:
         return false;
     }
     bool tagged = false;
+    std::string checksum, label;
     for (const std::string& comment : reader.comments()) {
-        if (comment.compare(0, std::string(bandTag).size(), bandTag) != 0) continue;
+        if (comment.compare(0, std::string(pixelsTag).size(), pixelsTag) == 0 && checksum.empty())
+            checksum = comment.substr(std::string(pixelsTag).size());
+        if (comment.compare(0, std::string(bandTag).size(), bandTag) != 0 || tagged) continue;
+        label = comment.substr(std::string(bandTag).size());
         if (!parseBandComment(comment.substr(std::string(bandTag).size()), header)) {
             error = "its band comment is damaged";
             return false;
         }
         tagged = true;
-        break;
     }
     if (!tagged) {
         error = "not a band written by lab-render --tile (no \"lab-render band\" comment)";
@@ -178,6 +208,14 @@ bool parsePart(const std::vector<unsigned char>& bytes, PartHeader& header, std:
     const std::size_t present = bytes.size() - header.dataOffset;
     if (present != expected) {
         error = present < expected ? "it is cut short" : "it has bytes after its pixels";
+        return false;
+    }
+    if (checksum.empty()) {
+        error = "it carries no checksum of its pixels (an older lab-render's part): render the band again";
+        return false;
+    }
+    if (checksum != partChecksum(label, bytes.data() + header.dataOffset, present)) {
+        error = "its pixels do not match their checksum: the file was changed or damaged";
         return false;
     }
     return true;

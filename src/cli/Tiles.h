@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,12 +38,18 @@ struct PartHeader {
     std::size_t dataOffset = 0;  // where the pixels start
 };
 
-// A part file: a binary PPM of the band alone whose comment line reads
-// "# lab-render band K/N of WxH: RENDER". The band's rows are given bottom
-// row first, as the renderers fill them.
+// A part file: a binary PPM of the band alone whose comment lines read
+// "# lab-render band K/N of WxH: RENDER" and "# lab-render pixels HASH" (FNV-1a
+// of the pixel bytes, so a changed byte is found). The band's rows are given
+// bottom row first, as the renderers fill them.
 std::vector<unsigned char> encodePart(const PartHeader& header,
                                       const std::vector<unsigned char>& bottomUpBand);
 
-// Reads and checks a part file's header against its own band and the byte
-// count; on failure a one-line reason (without the file name).
+// Reads and checks a part file's header against its own band, the byte count
+// and the pixels' checksum; on failure a one-line reason (without the file name).
+// FNV-1a, 64 bits, as 16 hexadecimal digits: the parts' checksums and file hashes.
+std::string fnv1aHex(const unsigned char* bytes, std::size_t size,
+                     std::uint64_t hash = 0xCBF29CE484222325ULL);
+std::uint64_t fnv1a(const unsigned char* bytes, std::size_t size, std::uint64_t hash = 0xCBF29CE484222325ULL);
+
 bool parsePart(const std::vector<unsigned char>& bytes, PartHeader& header, std::string& error);

@@ -1,6 +1,9 @@
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -21,11 +24,20 @@ void interrupted(int signal) {
     std::raise(signal);
 }
 
-}  // namespace
+// Standard output is where --check, report and every summary go: a full disk
+// or a closed pipe there is a failed run, not a quiet success.
+int withOutputChecked(int status) {
+    errno = 0;
+    std::cout.flush();
+    int reason = errno;
+    if (std::fflush(stdout) != 0 && reason == 0) reason = errno;
+    if (!std::ferror(stdout) && std::cout) return status;
+    std::cerr << "lab-render: cannot write to standard output"
+              << (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string()) << "\n";
+    return status == 0 ? 1 : status;
+}
 
-int main(int argc, char** argv) {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, interrupted);
-    std::vector<std::string> args(argv + 1, argv + argc);
+int dispatch(const std::vector<std::string>& args) {
     if (args.size() == 1 && args[0] == "--version") {
         std::cout << "lab-render " << LAB_VERSION << "\n";
         return 0;
@@ -40,4 +52,11 @@ int main(int argc, char** argv) {
         if (args[0] == "flatten") return runFlatten(rest, std::cout, std::cerr);
     }
     return runBatchRender(args, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, interrupted);
+    return withOutputChecked(dispatch(std::vector<std::string>(argv + 1, argv + argc)));
 }

@@ -8,14 +8,13 @@
 #include <cstring>
 #include <vector>
 
-#include <sys/stat.h>
-
 // The C libraries' headers need <cstdio> first.
 #include <jpeglib.h>
 
 #include <jerror.h>
 #include <png.h>
 
+#include "files/RegularFile.h"
 #include "image/BmpReader.h"
 #include "image/PpmReader.h"
 
@@ -373,7 +372,8 @@ std::string sentence(const std::string& path, const std::string& why) {
 }  // namespace
 
 bool readImageHeader(const std::string& path, int& width, int& height) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::string reason;
+    std::FILE* file = openRegularFile(path, reason);
     if (!file) return false;
     const bool isKnown = headerSize(file, ending(path), width, height).known;
     std::fclose(file);
@@ -428,11 +428,13 @@ std::string decodeStream(std::FILE* file, const std::string& end, long long maxP
 
 RgbImage readImageFileAs(const std::string& path, const std::string& end, std::string* refusal) {
     RgbImage image;
-    struct stat status {};
-    std::FILE* file = nullptr;
-    if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) file = std::fopen(path.c_str(), "rb");
+    std::string opening;
+    std::FILE* file = openRegularFile(path, opening);
     if (!file) {
-        if (refusal) *refusal = "Could not read the image file \"" + path + "\".";
+        // A file that is there but is no file (a folder, a pipe) says what it is.
+        if (refusal)
+            *refusal = opening.compare(0, 3, "is ") == 0 ? sentence(path, opening)
+                                                         : "Could not read the image file \"" + path + "\".";
         return image;
     }
     const std::string why = decodeStream(file, end, kMaxImagePixels, image);

@@ -1,23 +1,12 @@
 #include "image/ImageWriter.h"
 
-#include <atomic>
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
 #include "image/BmpWriter.h"
 
 namespace {
-
-// The temporary file being written, for a signal handler to remove.
-char pendingTemp[4096];
-volatile std::sig_atomic_t hasPendingTemp = 0;
 
 const unsigned char* rowFromTop(const std::vector<unsigned char>& bottomUp, int width, int height, int y) {
     return bottomUp.data() + static_cast<size_t>(height - 1 - y) * width * 3;
@@ -71,31 +60,6 @@ std::vector<unsigned char> encodePng(int width, int height, const std::vector<un
     return out;
 }
 
-std::string directoryOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string baseNameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool writeAll(int fd, const std::vector<unsigned char>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 bool formatFromPath(const std::string& path, ImageFormat& format) {
@@ -137,53 +101,4 @@ bool writeImage(const std::string& path, ImageFormat format, int width, int heig
         return false;
     }
     return writeFileBytes(path, bytes, error);
-}
-
-bool writeFileBytes(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error) {
-    if (path.empty() || path.back() == '/') {
-        error = "cannot write \"" + path + "\": not a file name";
-        return false;
-    }
-
-    // A hidden name in the target's own folder, so the final rename stays on one file system.
-    static std::atomic<unsigned> counter{0};
-    const std::string temp = directoryOf(path) + "/." + baseNameOf(path) + ".tmp-" +
-                             std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    if (temp.size() >= sizeof pendingTemp) {
-        error = "cannot write \"" + path + "\": the name is too long";
-        return false;
-    }
-    std::memcpy(pendingTemp, temp.c_str(), temp.size() + 1);
-    hasPendingTemp = 1;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        hasPendingTemp = 0;
-        error = "cannot write \"" + path + "\": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = writeAll(fd, bytes);
-    int savedErrno = errno;
-    if (ok && ::fsync(fd) != 0 && errno != EINVAL) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (!ok) ::unlink(temp.c_str());
-    hasPendingTemp = 0;
-    if (!ok) {
-        error = "cannot write \"" + path + "\": " + std::strerror(savedErrno);
-        return false;
-    }
-    return true;
-}
-
-void removePendingImage() {
-    if (hasPendingTemp) ::unlink(pendingTemp);
 }

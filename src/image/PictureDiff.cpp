@@ -1,5 +1,7 @@
 #include "image/PictureDiff.h"
 
+#include "files/RegularFile.h"
+
 #include "image/ImageWriter.h"
 
 #include <algorithm>
@@ -163,16 +165,13 @@ bool readPicture(const std::string& path, RgbImage& image, std::string& error) {
     unsigned char head[8] = {};
     std::size_t got = 0;
     // Opening a pipe or a device would wait for a writer, or never end.
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        error = "The image file \"" + path + "\" is not a regular file.";
-        return false;
-    }
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+    std::string why;
+    if (std::FILE* file = openRegularFile(path, why)) {
         got = std::fread(head, 1, sizeof head, file);
         std::fclose(file);
     } else {
-        error = "Could not read the image file \"" + path + "\".";
+        error = why.compare(0, 3, "is ") == 0 ? "The image file \"" + path + "\" " + why + "."
+                                              : "Could not read the image file \"" + path + "\".";
         return false;
     }
     const char* end = nullptr;

@@ -34,6 +34,8 @@ void Scene::reset() {
     textures.clear();
     subgraphs = std::make_unique<SubgraphTable>();
     meshByFile.clear();
+    textureByFile.clear();
+    filesRead_.clear();
     sourceFiles.clear();
     meshes.clear();
     gltfNotes.clear();

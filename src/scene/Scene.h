@@ -93,8 +93,15 @@ public:
     double focalDistance() const;
     Color3 getGlobalAmbient() const { return globalAmbient; }
     const std::vector<Light>& getLights() const { return lights; }
-    // Texture images loaded since the last reset, in load order.
+    // Texture images loaded since the last reset, in load order: one per file,
+    // however many objects name it.
     std::size_t textureCount() const { return textures.size(); }
+    // Every file the scene named and the parser read (meshes, textures), once
+    // each, resolved (links followed), in the order first read.
+    const std::vector<std::string>& filesRead() const { return filesRead_; }
+    // When set (a folder), every file the scene names must resolve inside it;
+    // one outside is refused as an error. Kept across loads.
+    void confineTo(const std::string& folder) { confinement = folder; }
     bool hasCow() const;
     // The instance every object of that kind shares, built at its first use and then kept for
     // good (across loads).
@@ -133,10 +140,14 @@ private:
     std::vector<std::unique_ptr<Shape>> sharedShapes;
     std::vector<std::unique_ptr<RgbImage>> textures;
     std::vector<std::unique_ptr<MeshShape>> meshes;
+    // Both keyed by the resolved file, so two spellings of one file read it once.
     std::unordered_map<std::string, const MeshShape*> meshByFile;
+    std::unordered_map<std::string, const RgbImage*> textureByFile;
+    std::vector<std::string> filesRead_;
+    std::string confinement;
     std::string gltfCameraName;
     std::vector<std::string> gltfNotes;
     std::vector<std::string> gltfCameraNames;
-    // The file each texture image and mesh shape came from, by its address.
+    // The file each texture image and mesh shape came from (as first named), by its address.
     std::unordered_map<const void*, std::string> sourceFiles;
 };

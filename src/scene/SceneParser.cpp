@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -40,6 +41,16 @@ std::string missingFileText(const std::string& kind, const std::string& file) {
             text += ": there is no such file below the working folder \"" + std::string(folder.data()) + "\"";
     }
     return text + ".";
+}
+
+// The file a name stands for, links followed, so that two spellings of one file
+// are read once; empty when it resolves to nothing (the reader then says why).
+std::string resolvedFile(const std::string& file) {
+    char* real = ::realpath(file.c_str(), nullptr);
+    if (!real) return {};
+    std::string resolved(real);
+    std::free(real);  // NOLINT(cppcoreguidelines-no-malloc): realpath's own buffer
+    return resolved;
 }
 
 std::string missingTextureReason(const std::string& file, std::string refusal) {
@@ -410,17 +421,8 @@ std::unique_ptr<SceneObject> SceneParser::parseObject(const std::string& type) {
             }
             object->textureRepeatU = reader_.nextNumber();
             object->textureRepeatV = reader_.nextNumber();
-            const std::string path = readableDataPath(file);
-            std::string refusal;
-            auto image = std::make_unique<RgbImage>(readImageFile(path, &refusal));
-            if (image->empty()) {
-                fail("Error loading texture: " + quoted(file), fileLine, fileColumn);
-                scene_.errorDetail = missingTextureReason(path, refusal);
-                return nullptr;
-            }
-            object->texture = image.get();
-            scene_.sourceFiles.emplace(image.get(), file);
-            scene_.textures.push_back(std::move(image));
+            object->texture = texture(file, fileLine, fileColumn);
+            if (!object->texture) return nullptr;
         } else {
             unrecognized("object block");
             return nullptr;
@@ -428,16 +430,58 @@ std::unique_ptr<SceneObject> SceneParser::parseObject(const std::string& type) {
     }
 }
 
+const RgbImage* SceneParser::texture(const std::string& file, int line, int column) {
+    // "../data/..." names the sample data, which an installed program keeps elsewhere.
+    const std::string path = readableDataPath(file);
+    const std::string resolved = resolvedFile(path);
+    const std::string key = resolved.empty() ? file : resolved;
+    const auto known = scene_.textureByFile.find(key);
+    if (known != scene_.textureByFile.end()) return known->second;
+    if (!insideConfinement(file, resolved, "image", line, column)) return nullptr;
+    std::string refusal;
+    auto image = std::make_unique<RgbImage>(readImageFile(path, &refusal));
+    if (image->empty()) {
+        fail("Error loading texture: " + quoted(file), line, column);
+        scene_.errorDetail = missingTextureReason(path, refusal);
+        return nullptr;
+    }
+    const RgbImage* read = image.get();
+    scene_.textures.push_back(std::move(image));
+    scene_.textureByFile.emplace(key, read);
+    scene_.filesRead_.push_back(key);
+    scene_.sourceFiles.emplace(read, file);
+    return read;
+}
+
+bool SceneParser::insideConfinement(const std::string& file, const std::string& resolved,
+                                    const std::string& kind, int line, int column) {
+    // A file that resolves to nothing is refused by its reader as missing.
+    if (scene_.confinement.empty() || resolved.empty()) return true;
+    const std::string folder = resolvedFile(scene_.confinement);
+    if (!folder.empty() && resolved.size() > folder.size() &&
+        resolved.compare(0, folder.size(), folder) == 0 &&
+        (folder.back() == '/' || resolved[folder.size()] == '/'))
+        return true;
+    fail("Error loading " + std::string(kind == "image" ? "texture" : kind) + ": " + quoted(file), line,
+         column);
+    scene_.errorDetail = "The " + kind + " file " + quoted(file) + " is outside the folder " +
+                         quoted(scene_.confinement) + " the scenes are confined to.";
+    return false;
+}
+
 const Shape* SceneParser::meshShape(const std::string& file) {
-    const auto known = scene_.meshByFile.find(file);
+    // "../data/..." names the sample data, which an installed program keeps elsewhere.
+    const std::string path = readableDataPath(file);
+    const std::string resolved = resolvedFile(path);
+    const std::string key = resolved.empty() ? file : resolved;
+    const auto known = scene_.meshByFile.find(key);
     if (known != scene_.meshByFile.end()) return known->second;
     const std::string extension = file.size() < 4 ? file : file.substr(file.size() - 4);
     if (extension != ".obj" && extension != ".ply") {
         fail("Invalid mesh extension: " + quoted(extension));
         return nullptr;
     }
-    // "../data/..." names the sample data, which an installed program keeps elsewhere.
-    const std::string path = readableDataPath(file);
+    if (!insideConfinement(file, resolved, "mesh", reader_.line(), reader_.column())) return nullptr;
     MeshData data;
     std::string reason;
     if (!readMeshFile(path, data, reason)) {
@@ -447,7 +491,8 @@ const Shape* SceneParser::meshShape(const std::string& file) {
     }
     scene_.meshes.push_back(std::make_unique<MeshShape>(std::move(data)));
     const MeshShape* shape = scene_.meshes.back().get();
-    scene_.meshByFile.emplace(file, shape);
+    scene_.meshByFile.emplace(key, shape);
+    scene_.filesRead_.push_back(key);
     scene_.sourceFiles.emplace(shape, file);
     return shape;
 }

@@ -14,6 +14,7 @@ class Subgraph;
 class TransNode;
 struct SceneObject;
 struct Light;
+struct RgbImage;
 
 // Reads one scene file into a Scene that has just been reset. Every block
 // stops at its first error; the message is left in the scene.
@@ -51,6 +52,11 @@ private:
     Subgraph* gltfSubgraph();
     // The mesh read from file, once per scene: a second object naming the same file shares it.
     const Shape* meshShape(const std::string& file);
+    // The texture read from file, once per scene likewise; null after failing at line, column.
+    const RgbImage* texture(const std::string& file, int line, int column);
+    // False, with the error set, when the scene is confined to a folder the file is outside.
+    bool insideConfinement(const std::string& file, const std::string& resolved, const std::string& kind,
+                           int line, int column);
 
     Scene& scene_;
     TokenReader reader_;

@@ -46,6 +46,11 @@ bool finishMesh(MeshData& mesh, std::string& error) {
         mesh.triangles[kept++] = c;
     }
     mesh.triangles.resize(kept);
+    // Nothing to draw or hit: an empty file, comments only, or faces that all cover nothing.
+    if (kept == 0) {
+        error = "it holds no triangles (no faces, or only faces that cover nothing)";
+        return false;
+    }
     return true;
 }
 

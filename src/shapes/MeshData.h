@@ -28,7 +28,8 @@ struct MeshData {
 // Checks what every reader's output must hold before a mesh is built from it:
 // indices in range, finite coordinates, the limits above. Triangles that repeat
 // a vertex are dropped (they cover nothing); normals or texture coordinates that
-// are not finite are dropped as a whole. False with the reason in error.
+// are not finite are dropped as a whole. A mesh left with no triangle is
+// refused. False with the reason in error.
 bool finishMesh(MeshData& mesh, std::string& error);
 
 // Smooth normals where the file gave none: each vertex gets the sum of the

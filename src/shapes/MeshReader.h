@@ -8,8 +8,9 @@
 
 // Readers of triangle mesh files. Each fills mesh and returns true, or
 // returns false with a short reason in error ("line 7: a face needs three
-// vertices"); a refused file leaves mesh unspecified. Polygons are fanned into
-// triangles from their first corner.
+// vertices"); a refused file leaves mesh unspecified. Polygons are cut into
+// triangles by triangulatePolygon (MeshFileChecks.h): convex ones fanned from
+// their first corner, others ear by ear. A file left with no triangle is refused.
 
 // Files longer than this are refused before they are read.
 constexpr std::size_t maxMeshFileBytes = std::size_t{1} << 30;

@@ -70,9 +70,14 @@ std::vector<unsigned char> bytesOf(const std::string& text) { return {text.begin
 TEST(Parts, AreSelfDescribingPpmFilesThatReadBack) {
     const std::vector<unsigned char> pixels = bandPixels(2, 4, 0);
     const std::vector<unsigned char> file = encodePart(header(1, 3, 4, 7), pixels);
-    const std::string head = "P6\n# lab-render band 1/3 of 4x7: ray, scene 1\n4 2\n255\n";
+    const std::string band = "# lab-render band 1/3 of 4x7: ray, scene 1\n";
+    const std::string start = "P6\n" + band + "# lab-render pixels ";
+    const std::string head = start + "0123456789abcdef\n4 2\n255\n";  // any 16 digits
     ASSERT_EQ(file.size(), head.size() + pixels.size());
-    EXPECT_EQ(std::string(file.begin(), file.begin() + static_cast<long>(head.size())), head);
+    EXPECT_EQ(std::string(file.begin(), file.begin() + static_cast<long>(start.size())), start);
+    const std::string checksum(file.begin() + static_cast<long>(start.size()),
+                               file.begin() + static_cast<long>(start.size()) + 16);
+    EXPECT_EQ(checksum.find_first_not_of("0123456789abcdef"), std::string::npos) << checksum;
     // The file holds the top row first; the buffer is bottom row first.
     EXPECT_TRUE(std::equal(pixels.begin() + 12, pixels.end(), file.begin() + static_cast<long>(head.size())));
 
@@ -88,10 +93,29 @@ TEST(Parts, AreSelfDescribingPpmFilesThatReadBack) {
 
     // Other comments, as an image editor may add, do not hide the band.
     std::vector<unsigned char> edited =
-        bytesOf("P6\n# edited\n4 # w\n# lab-render band 1/3 of 4x7: ray\n2\n255\n");
-    edited.insert(edited.end(), pixels.begin(), pixels.end());
+        bytesOf("P6\n# edited\n# lab-render pixels " + checksum + "\n4 # w\n" + band + "2\n255\n");
+    edited.insert(edited.end(), file.begin() + static_cast<long>(head.size()), file.end());
     ASSERT_TRUE(parsePart(edited, back, error)) << error;
-    EXPECT_EQ(back.render, "ray");
+    EXPECT_EQ(back.render, "ray, scene 1");
+
+    // A changed pixel byte, a relabelled band or render, or no checksum at all: refused.
+    struct Change {
+        std::string from, to, reason;
+    };
+    const Change changes[] = {
+        {std::string(1, static_cast<char>(file.back())), std::string(1, static_cast<char>(file.back() ^ 1)),
+         "do not match their checksum"},
+        {"band 1/3", "band 0/3", "do not match their checksum"},  // the same size,
+        {"ray, scene 1", "ray, scene 2", "do not match their checksum"},
+        {"# lab-render pixels " + checksum + "\n", "", "carries no checksum"},
+    };
+    for (const Change& c : changes) {
+        std::string text(file.begin(), file.end());
+        const std::size_t at = c.from.size() == 1 ? text.size() - 1 : text.find(c.from);
+        text.replace(at, c.from.size(), c.to);
+        EXPECT_FALSE(parsePart(bytesOf(text), back, error)) << c.to;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.to << ": " << error;
+    }
 }
 
 TEST(Parts, DamagedOrForeignFilesAreRefusedWithAReason) {

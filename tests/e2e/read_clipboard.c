@@ -11,7 +11,15 @@ int main(int argc, char** argv) {
     if (!d) return 2;
     Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
     Atom prop = XInternAtom(d, "LAB_CLIPBOARD", False);
-    XConvertSelection(d, XInternAtom(d, "CLIPBOARD", False), XInternAtom(d, "UTF8_STRING", False), prop, w,
+    Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+    /* Before a program's first copy nobody owns the clipboard, and a request then fails at once:
+       a loaded program may not have handled the Ctrl+C sent just before. */
+    int waited = 0;
+    while (XGetSelectionOwner(d, clipboard) == None) {
+        if (++waited > 20 * seconds) return 1;
+        usleep(50000);
+    }
+    XConvertSelection(d, clipboard, XInternAtom(d, "UTF8_STRING", False), prop, w,
                       CurrentTime);
     XFlush(d);
     for (int i = 0; i < 20 * seconds; ++i) {

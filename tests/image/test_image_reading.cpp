@@ -520,10 +520,15 @@ TEST_F(ForeignPictures, WhatCannotBeReadIsRefusedWithAReason) {
         EXPECT_TRUE(readImageFile(path, &refusal).empty()) << c.name;
         EXPECT_EQ(refusal, "The image file \"" + path + "\" " + c.why + ".");
     }
-    for (const std::string& path : {dir + "/missing.png", dir}) {
-        std::string refusal;
-        EXPECT_TRUE(readImageFile(path, &refusal).empty());
-        EXPECT_EQ(refusal, "Could not read the image file \"" + path + "\".");
+    std::string refusal;
+    EXPECT_TRUE(readImageFile(dir + "/missing.png", &refusal).empty());
+    EXPECT_EQ(refusal, "Could not read the image file \"" + dir + "/missing.png\".");
+    // A folder or a pipe is no picture, and says so without waiting for a writer.
+    ::mkdir((dir + "/folder.png").c_str(), 0700);
+    ::mkfifo((dir + "/pipe.png").c_str(), 0600);
+    for (const char* name : {"folder.png", "pipe.png"}) {
+        EXPECT_TRUE(readImageFile(dir + "/" + name, &refusal).empty());
+        EXPECT_EQ(refusal.find("The image file \"" + dir + "/" + name + "\" is a "), 0u) << refusal;
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }

@@ -2,6 +2,11 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "cli/CliFixtures.h"
 #include "image/ImageWriter.h"
@@ -111,6 +116,55 @@ TEST(ImageWriter, FailureSaysWhyAndLeavesNothingBehind) {
     EXPECT_FALSE(writeImage(dir.path + "/taken.png", ImageFormat::png, W, H, testImage(), error));
     EXPECT_NE(error.find("cannot write"), std::string::npos);
     EXPECT_EQ(entries(dir), std::vector<std::string>{"taken.png"});
+}
+
+// The temporary name must not lengthen the target's: any name the folder allows is written.
+TEST(ImageWriter, WritesTheLongestNameAFolderAllows) {
+    TempDir dir;
+    for (std::size_t length : {244u, 250u, 255u}) {
+        const std::string name = std::string(length - 4, 'n') + ".ppm";
+        std::string error;
+        EXPECT_TRUE(writeImage(dir.path + "/" + name, ImageFormat::ppm, W, H, testImage(), error))
+            << length << ": " << error;
+    }
+    EXPECT_EQ(entries(dir).size(), 3u);
+}
+
+// kill -9 runs no handler: the next write into the folder removes what a gone
+// process left, once it is older than any write takes, and nothing else.
+TEST(ImageWriter, NextWriteSweepsTemporariesOfGoneProcesses) {
+    TempDir dir;
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string gone = std::to_string(child), alive = std::to_string(::getppid());
+    struct Case {
+        std::string name;
+        bool old, stays;
+    };
+    const Case cases[] = {
+        {".lab-" + gone + "-0.tmp", true, false},
+        {".a.png.tmp-" + gone + "-7", true, false},  // the older name
+        {".lab-" + gone + "-1.tmp", false, true},    // fresh: perhaps another machine's write
+        {".lab-" + alive + "-0.tmp", true, true},    // its process still runs
+        {".lab-x-0.tmp", true, true},
+        {"lab-" + gone + "-0.tmp", true, true},  // not hidden: not ours
+        {".notes.tmp", true, true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.path + "/" + c.name;
+        std::ofstream(path) << "partial";
+        if (c.old) {
+            const timeval times[2] = {{1000000000, 0}, {1000000000, 0}};
+            ASSERT_EQ(::utimes(path.c_str(), times), 0);
+        }
+    }
+    std::string error;
+    ASSERT_TRUE(writeImage(dir.path + "/out.ppm", ImageFormat::ppm, W, H, testImage(), error)) << error;
+    const std::vector<std::string> left = entries(dir);
+    for (const Case& c : cases)
+        EXPECT_EQ(std::find(left.begin(), left.end(), c.name) != left.end(), c.stays) << c.name;
 }
 
 TEST(ImageWriter, RefusesABufferSmallerThanTheImage) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "scene/Scene.h"
@@ -79,17 +80,28 @@ TEST_F(MeshScene, AMissingRelativeMeshNamesTheWorkingFolder) {
 }
 
 TEST_F(MeshScene, OneFileIsReadOnceHoweverOftenItIsPlaced) {
+    // Other spellings of the same file, a link to it included, share it too.
+    const std::string link = dir + "mesh_objects_link.obj";
+    ::unlink(link.c_str());
+    ASSERT_EQ(::symlink(tetra.c_str(), link.c_str()), 0);
     std::string text = "mastersubgraph four [\n";
     for (int i = 0; i < 4; ++i)
         text += "trans [ translate " + std::to_string(2 * i) + " 0 0 object mesh [ file " + tetra + " ] ]\n";
     text += "]\n" + root(
                         "trans [ subgraph four ]\ntrans [ translate 0 3 0 subgraph four ]\n"
                         "trans [ object mesh [ diffuse 1 0 0 file " +
-                        tetra + " ] ]\n");
+                        tetra +
+                        " ] ]\n"
+                        "trans [ object mesh [ file " +
+                        dir +
+                        "./mesh_objects_tetra.obj ] ]\n"
+                        "trans [ object mesh [ file " +
+                        link + " ] ]\n");
     ASSERT_TRUE(load(text)) << scene.getErrorMessage();
     EXPECT_EQ(scene.meshCount(), 1u);
+    EXPECT_EQ(scene.filesRead().size(), 1u);
     const Subgraph* flat = scene.findSubgraph("root");
-    ASSERT_EQ(flat->size(), 9u);
+    ASSERT_EQ(flat->size(), 11u);
     for (std::size_t i = 1; i < flat->size(); ++i)
         EXPECT_EQ(flat->node(i)->object->shape, flat->node(0)->object->shape);
     // The mesh keeps the file's coordinates; its box, not the unit cube, bounds it in the world.
@@ -104,3 +116,35 @@ TEST_F(MeshScene, OneFileIsReadOnceHoweverOftenItIsPlaced) {
 }
 
 }  // namespace
+
+// A confined scene reads only files that resolve inside its folder, links followed.
+TEST(ConfinedScene, FilesOutsideTheFolderAreRefused) {
+    const std::string top = ::testing::TempDir() + "confined/";
+    const std::string inside = top + "inside/";
+    ::mkdir(top.c_str(), 0777);
+    ::mkdir(inside.c_str(), 0777);
+    const std::string mesh = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    std::ofstream(top + "secret.obj") << mesh;
+    std::ofstream(inside + "own.obj") << mesh;
+    ::unlink((inside + "link.obj").c_str());
+    ASSERT_EQ(::symlink((top + "secret.obj").c_str(), (inside + "link.obj").c_str()), 0);
+    struct Case {
+        std::string file;
+        bool loads;
+    };
+    const Case cases[] = {
+        {inside + "own.obj", true},        {inside + "../inside/own.obj", true}, {top + "secret.obj", false},
+        {inside + "../secret.obj", false}, {inside + "link.obj", false},  // a link inside to a file outside
+    };
+    for (const Case& c : cases) {
+        const std::string path = inside + "scene.sc";
+        std::ofstream(path) << "mastersubgraph root [ trans [ object mesh [ file " + c.file + " ] ] ]\n";
+        Scene scene;
+        scene.confineTo(inside);
+        EXPECT_EQ(scene.load(path), c.loads) << c.file;
+        if (!c.loads) {
+            EXPECT_NE(scene.getErrorDetail().find("is outside the folder"), std::string::npos)
+                << scene.getErrorDetail();
+        }
+    }
+}

@@ -338,6 +338,12 @@ TEST(SceneParser, LoadStartsFromAResetScene) {
     EXPECT_EQ(scene.getErrorMessage(), "");
 }
 
+// The same file by another name: its folder written as folder/./
+std::string otherSpelling(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return path.substr(0, slash) + "/." + path.substr(slash);
+}
+
 class TextureFile : public ::testing::Test {
 protected:
     std::string path = ::testing::TempDir() + "scene_texture.bmp";
@@ -348,19 +354,21 @@ protected:
     void TearDown() override { std::remove(path.c_str()); }
 };
 
-TEST_F(TextureFile, EachTextureKeywordLoadsItsOwnImage) {
+// However often and however spelled, one file is decoded once and shared.
+TEST_F(TextureFile, EachTextureFileLoadsOnce) {
     Scene scene;
     ASSERT_TRUE(loadText(scene, "mastersubgraph root [ trans [ object cube [ texture " + path +
                                     " 2 3 texture " + path + " 4 5 ] ] trans [ object sphere [ texture " +
-                                    path + " 1 1 ] ] ]"))
+                                    otherSpelling(path) + " 1 1 ] ] ]"))
         << scene.getErrorMessage();
-    EXPECT_EQ(scene.textureCount(), 3u);
+    EXPECT_EQ(scene.textureCount(), 1u);
+    EXPECT_EQ(scene.filesRead().size(), 1u);
     const SceneObject& cube = *scene.findSubgraph("root")->node(0)->object;
     ASSERT_NE(cube.texture, nullptr);
     EXPECT_EQ(cube.texture->width, 2);
     EXPECT_EQ(cube.textureRepeatU, 4.0);
     EXPECT_EQ(cube.textureRepeatV, 5.0);
-    EXPECT_NE(cube.texture, scene.findSubgraph("root")->node(1)->object->texture);
+    EXPECT_EQ(cube.texture, scene.findSubgraph("root")->node(1)->object->texture);
     // Row 0 is the top row of the picture.
     EXPECT_EQ(cube.textureColor(0, 0), Color3(1, 0, 0));
     scene.reset();

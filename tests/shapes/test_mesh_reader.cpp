@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -69,7 +71,24 @@ TEST(MeshReader, ValidAndHostileFiles) {
         {"obj short vertex (truncated)", false, "v 0 0 0\nv 1 0", false, 0, "line 2"},
         {"obj face of two corners", false, tri + "f 1 2\n", false, 0, "three"},
         {"obj word in a face", false, tri + "f 1 2 x\n", false, 0, "line 4"},
+        {"obj coordinate beyond double", false, "v 1e999 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", false, 0,
+         "line 1"},
+        {"obj tiny coordinate beyond double", false, "v 1e-999 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", false, 0,
+         "line 1"},
+        {"obj empty file", false, "", false, 0, "no triangles"},
+        {"obj comments only", false, "# nothing\n# here\n", false, 0, "no triangles"},
+        {"obj vertices only", false, tri, false, 0, "no triangles"},
+        {"obj all degenerate", false, tri + "f 1 1 2\nf 3 3 3\n", false, 0, "no triangles"},
+        {"obj random bytes", false, std::string("\x89\x13\xfe\x00\x7f garbage\n\x01", 15), false, 0,
+         "no triangles"},
         {"ply ascii with normals", true, asciiPly, true, 1, ""},
+        {"ply beyond double", true,
+         std::string(asciiPly).replace(std::string(asciiPly).find("1 0 0 0 0 1"), 1, "1e999"), false, 0,
+         "vertex 2"},
+        {"ply no faces", true,
+         "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+         "end_header\n0 0 0\n1 0 0\n0 1 0\n",
+         false, 0, "no triangles"},
         {"ply binary little endian quad", true, binaryPly(false), true, 2, ""},
         {"ply binary big endian quad", true, binaryPly(true), true, 2, ""},
         {"ply truncated body", true, binaryPly(false).substr(0, binaryPly(false).size() - 3), false, 0,
@@ -108,6 +127,95 @@ TEST(MeshReader, ValidAndHostileFiles) {
     }
 }
 
+// The area the triangles of a loaded mesh cover.
+double coveredArea(const MeshData& mesh) {
+    double area = 0;
+    for (std::size_t k = 0; k < mesh.triangles.size(); k += 3) {
+        const float* a = &mesh.positions[3 * mesh.triangles[k]];
+        const float* b = &mesh.positions[3 * mesh.triangles[k + 1]];
+        const float* c = &mesh.positions[3 * mesh.triangles[k + 2]];
+        const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]},
+                     v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        area += 0.5 * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    }
+    return area;
+}
+
+// A fan from the first corner covers the wrong area of a non-convex polygon; the
+// triangles must cover the polygon's own (its shoelace area), in either format,
+// whichever way it winds and whatever plane it lies in.
+TEST(MeshReader, NonConvexPolygonsCoverTheirOwnArea) {
+    struct Polygon {
+        const char* name;
+        std::vector<std::array<double, 2>> corners;
+    };
+    std::vector<std::array<double, 2>> star;
+    for (int i = 0; i < 10; ++i) {
+        const double angle = 3.14159265358979 * i / 5, radius = i % 2 ? 0.45 : 1.2;
+        star.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+    }
+    const Polygon polygons[] = {
+        {"arrow", {{0, 0}, {2, 1}, {0, 2}, {0.5, 1}}},
+        {"reflex first corner", {{0.5, 1}, {0, 0}, {2, 1}, {0, 2}}},
+        {"L", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}},
+        {"10-point star", star},
+        {"comb",
+         {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}},
+    };
+    for (const Polygon& polygon : polygons) {
+        double shoelace = 0;
+        const std::size_t n = polygon.corners.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto& a = polygon.corners[i];
+            const auto& b = polygon.corners[(i + 1) % n];
+            shoelace += a[0] * b[1] - a[1] * b[0];
+        }
+        for (bool reversed : {false, true}) {
+            for (int plane = 0; plane < 3; ++plane) {
+                std::string obj, plyBody;
+                std::string face = "f", plyFace = std::to_string(n);
+                for (std::size_t i = 0; i < n; ++i) {
+                    const auto& c = polygon.corners[reversed ? n - 1 - i : i];
+                    double p[3] = {0, 0, 0.25};
+                    p[plane] = c[0];
+                    p[(plane + 1) % 3] = c[1];
+                    p[(plane + 2) % 3] = 0.25;
+                    const std::string line =
+                        std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]);
+                    obj += "v " + line + "\n";
+                    plyBody += line + "\n";
+                    face += " " + std::to_string(i + 1);
+                    plyFace += " " + std::to_string(i);
+                }
+                const std::string ply =
+                    "ply\nformat ascii 1.0\nelement vertex " + std::to_string(n) +
+                    "\nproperty float x\nproperty float y\nproperty float z\nelement face 1\n"
+                    "property list uchar int vertex_indices\nend_header\n" +
+                    plyBody + plyFace + "\n";
+                MeshData fromObj, fromPly;
+                std::string error;
+                ASSERT_TRUE(readObj(obj + face + "\n", fromObj, error)) << polygon.name << ": " << error;
+                ASSERT_TRUE(readPly(ply, fromPly, error)) << polygon.name << ": " << error;
+                for (const MeshData* mesh : {&fromObj, &fromPly}) {
+                    EXPECT_EQ(mesh->triangleCount(), n - 2) << polygon.name;
+                    EXPECT_NEAR(coveredArea(*mesh), std::fabs(shoelace) / 2, 1e-4)
+                        << polygon.name << (reversed ? " reversed" : "") << ", plane " << plane;
+                }
+            }
+        }
+    }
+    // A convex quad keeps the fan from its first corner, as files were made for.
+    MeshData quad;
+    std::string error;
+    ASSERT_TRUE(readObj("v 0 0 0\nv 1 0 0\nv 1 1 0.2\nv 0 1 0\nf 1 2 3 4\n", quad, error)) << error;
+    EXPECT_EQ(quad.triangles, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
+    // A self-intersecting bow tie has no exact cut: still two triangles, none lost.
+    MeshData bowTie;
+    ASSERT_TRUE(readObj("v 0 0 0\nv 1 1 0\nv 1 0 0\nv 0 1 0\nf 1 2 3 4\n", bowTie, error)) << error;
+    EXPECT_EQ(bowTie.triangleCount(), 2u);
+}
+
 TEST(MeshReader, NormalsAndTextureCoordinatesKeptOnlyWhenEveryCornerHasThem) {
     const std::string tri = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0.25 0.5\nvn 1 0 0\n";
     MeshData mesh;
@@ -143,7 +251,7 @@ TEST(MeshReader, FilesAreChosenByExtensionAndMissingOnesGiveAReason) {
     MeshData mesh;
     std::string error;
     EXPECT_FALSE(readMeshFile(dir + "no_such_mesh.obj", mesh, error));
-    EXPECT_EQ(error, "cannot open the file");
+    EXPECT_EQ(error, "cannot open the file: No such file or directory");
     EXPECT_FALSE(readMeshFile(dir + "mesh.stl", mesh, error));
     EXPECT_EQ(error, "not an .obj or .ply file");
     const std::string path = dir + "mesh_reader_fixture.ply";
