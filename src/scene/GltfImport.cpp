@@ -173,6 +173,8 @@ bool GltfSceneBuilder::load(Scene& scene, const std::string& path, const std::st
         if (camera.name == cameraName && chosen == &content.cameras.front() && !cameraName.empty())
             chosen = &camera;
     }
+    // Its buffers and pictures count among the scene's files (a band's hash covers them).
+    scene.filesRead_.insert(scene.filesRead_.end(), content.filesRead.begin(), content.filesRead.end());
     for (const GltfLight& light : content.lights) scene.lights.push_back(lampOf(light));
     auto root = std::make_unique<Subgraph>();
     addObjects(scene, content, *root);

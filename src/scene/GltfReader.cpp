@@ -57,6 +57,7 @@ struct FileGate {
     std::string folder;  // resolved, without a trailing slash
     std::size_t budget = 0;
     std::string refusal;  // the first refused file's reason
+    std::vector<std::string> read;
 };
 
 bool insideFolder(const FileGate& gate, const std::string& path, std::string& resolved) {
@@ -90,6 +91,7 @@ bool gateRead(std::vector<unsigned char>* out, std::string* err, const std::stri
         why = "\"" + path + "\" is missing, not a regular file or outside the file's folder";
     } else if (readRegularFile(resolved, gate.budget, *out, why)) {
         gate.budget -= out->size();
+        gate.read.push_back(resolved);
         return true;
     } else {
         why = "\"" + path + "\" " + why;
@@ -716,6 +718,7 @@ bool readGltfBytes(const std::string& bytes, bool binary, const std::string& fol
     content.images.resize(model.images.size());
     for (const tinygltf::Buffer& buffer : model.buffers)
         if (buffer.data.empty()) return error = "a buffer could not be read", false;
+    content.filesRead = gate.read;
     Converter converter(model, content, limits);
     return converter.run(error);
 }

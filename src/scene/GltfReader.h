@@ -67,6 +67,8 @@ struct GltfContent {
     std::vector<GltfLight> lights;
     // Things read but drawn only approximately or not at all, one sentence each.
     std::vector<std::string> notes;
+    // The external files the glTF file named and that were read, resolved.
+    std::vector<std::string> filesRead;
 };
 
 // Limits on what one file may make the reader build, checked before building it.

@@ -462,8 +462,8 @@ bool SceneParser::insideConfinement(const std::string& file, const std::string& 
         resolved.compare(0, folder.size(), folder) == 0 &&
         (folder.back() == '/' || resolved[folder.size()] == '/'))
         return true;
-    fail("Error loading " + std::string(kind == "image" ? "texture" : kind) + ": " + quoted(file), line,
-         column);
+    const std::string what = kind == "image" ? "texture" : kind == "glTF" ? "glTF file" : kind;
+    fail("Error loading " + what + ": " + quoted(file), line, column);
     scene_.errorDetail = "The " + kind + " file " + quoted(file) + " is outside the folder " +
                          quoted(scene_.confinement) + " the scenes are confined to.";
     return false;
@@ -517,18 +517,23 @@ Subgraph* SceneParser::gltfSubgraph() {
         fail("glTF object without a file");
         return nullptr;
     }
-    // One subgraph per file however many placements name it; the name holds a
-    // space, so no scene file can refer to it.
-    const std::string name = "gltf " + file;
+    // One subgraph per file however many placements name it, keyed by the resolved
+    // file; the name holds a space, so no scene file can refer to it.
+    const std::string path = readableDataPath(file);
+    const std::string resolved = resolvedFile(path);
+    const std::string name = "gltf " + (resolved.empty() ? file : resolved);
     if (Subgraph* known = scene_.subgraphs->find(name)) return known;
+    if (!insideConfinement(file, resolved, "glTF", fileLine, fileColumn)) return nullptr;
     GltfContent content;
     std::string reason;
-    const std::string path = readableDataPath(file);
     if (!readGltfFile(path, content, reason)) {
         fail("Error loading glTF file: " + quoted(file), fileLine, fileColumn);
         scene_.errorDetail = fileRefusal("glTF", path, reason);
         return nullptr;
     }
+    // The file and the buffers and pictures it named count among the scene's files.
+    scene_.filesRead_.push_back(resolved.empty() ? file : resolved);
+    for (const std::string& read : content.filesRead) scene_.filesRead_.push_back(read);
     auto graph = std::make_unique<Subgraph>();
     const std::size_t objects = GltfSceneBuilder::addObjects(scene_, content, *graph);
     for (std::string& note : content.notes) scene_.gltfNotes.push_back(note.insert(0, file + ": "));

@@ -223,6 +223,24 @@ TEST_F(GltfTest, SceneFilesPlaceAGltfFileLikeAMesh) {
     EXPECT_EQ(scene.meshCount(), 1u);  // read once for both placements
     expectNear(root->node(1)->transform.matrix() * Point3(0, 0, 0), Point3(5, 0, -1));
 
+    // A scene confined to a folder places only glTF files inside it; the file and its
+    // external buffer count among the scene's files.
+    ::mkdir((dir + "/inside").c_str(), 0755);
+    f.write(dir + "/inside", "own", GltfFixture::Form::External);
+    const std::string confined = dir + "/inside/scene.sc";
+    for (const std::string& named : {dir + "/inside/own.gltf", file}) {
+        std::ofstream(confined) << "mastersubgraph root [ trans [ object gltf [ file " + named + " ] ] ]\n";
+        Scene jailed;
+        jailed.confineTo(dir + "/inside");
+        const bool inside = named != file;
+        EXPECT_EQ(jailed.load(confined), inside) << named;
+        if (inside) {
+            EXPECT_EQ(jailed.filesRead().size(), 2u);
+        } else {
+            EXPECT_NE(jailed.getErrorDetail().find("is outside the folder"), std::string::npos);
+        }
+    }
+
     EXPECT_FALSE(
         loadText(scene, "mastersubgraph root [ trans [ object gltf [ file " + dir + "/none.glb ] ] ]"));
     EXPECT_EQ(scene.getErrorMessage(), "Error loading glTF file: \"" + dir + "/none.glb\"");
