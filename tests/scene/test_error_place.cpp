@@ -58,6 +58,18 @@ TEST(SceneErrorPlace, StatusPutsThePlaceOnItsOwnLine) {
     EXPECT_EQ(sceneLoadStatus(scene, "a.sc"), "Scene file: \"a.sc\" loaded succesfully.");
 }
 
+// The shown reason names a long working folder by its last folder, so it fits the status's
+// few lines wherever the program runs; short ones and other reasons stay as they are.
+TEST(SceneErrorPlace, ShownReasonShortensALongWorkingFolder) {
+    const std::string tail = "\" is missing: there is no such file below the working folder \"";
+    EXPECT_EQ(
+        withShortWorkingFolder("The image file \"x.bmp" + tail + "/a/rather/long/checkout/path/build\"."),
+        "The image file \"x.bmp" + tail + "\xE2\x80\xA6/build\".");
+    for (const std::string& kept : {"The image file \"x.bmp" + tail + "/tmp/build\".",
+                                    std::string("The mesh file \"x.obj\" cannot be used: line 3: bad.")})
+        EXPECT_EQ(withShortWorkingFolder(kept), kept);
+}
+
 // A picture or binary loaded by mistake must not put raw bytes (terminal
 // control sequences among them) into the message.
 TEST(SceneErrorPlace, QuotedTokensEscapeUnprintableBytesAndAreCut) {
