@@ -193,6 +193,11 @@ TEST(Hostile, ConfinedScenesReadOnlyInsideTheirFolder) {
 // Running out of memory fails that scene with a reason and exit 1; a batch
 // goes on; nothing unrendered is written. A memory cap stands in for a small machine.
 TEST(Hostile, RunningOutOfMemoryIsAClearFailure) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer maps terabytes of shadow memory at start, which no address-space
+    // cap can hold; the plain build runs this test.
+    GTEST_SKIP() << "address-space caps and the address sanitizer cannot meet";
+#endif
     TempDir dir;
     writeText(dir.file("a.sc"), kSmallScene);
     writeText(dir.file("b.sc"), kSmallScene);
