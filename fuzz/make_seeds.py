@@ -236,6 +236,17 @@ def main():
     for k, (name, got) in enumerate(variants.items()):
         write(os.path.join(out_dir, "text"), name, bytes([k % 4]) + report + b"\0" + got)
 
+    # glTF files: the sample scene as .glb and as .gltf (its buffer then missing, which
+    # is refused), and cut copies of both.
+    gltf_dir = os.path.join(data_dir, "gltf")
+    for name in sorted(os.listdir(gltf_dir)):
+        if not name.endswith((".glb", ".gltf")):
+            continue
+        with open(os.path.join(gltf_dir, name), "rb") as f:
+            data = f.read()
+        write(os.path.join(out_dir, "gltf"), name, data)
+        write(os.path.join(out_dir, "gltf"), name + ".half", data[: len(data) // 2])
+
 
 if __name__ == "__main__":
     main()
