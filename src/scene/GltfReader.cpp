@@ -1,8 +1,6 @@
 #include "scene/GltfReader.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -12,6 +10,8 @@
 #include <cstring>
 #include <tiny_gltf.h>
 
+#include "files/RegularFile.h"
+
 namespace {
 
 std::string lowerEnding(const std::string& path, std::size_t n) {
@@ -20,34 +20,22 @@ std::string lowerEnding(const std::string& path, std::size_t n) {
     return end;
 }
 
-// Reads a regular file whole; FIFOs and devices are refused before anything
-// could block on them (opened without waiting, then checked).
-bool readRegularFile(const std::string& path, std::size_t maxBytes, std::vector<unsigned char>& bytes,
-                     std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return error = "cannot open the file", false;
-    struct stat status {};
-    bool ok = false;
-    if (::fstat(fd, &status) != 0) {
-        error = "cannot read the file";
-    } else if (S_ISDIR(status.st_mode)) {
-        error = "is a folder, not a file";
-    } else if (!S_ISREG(status.st_mode)) {
-        error = "is not a regular file";
-    } else if (static_cast<std::uint64_t>(status.st_size) > maxBytes) {
-        error = "larger than " + std::to_string(maxBytes) + " bytes";
+// An external buffer or picture, whole, into the library's byte vector; refused
+// when it is not a regular file or larger than maxBytes.
+bool readIntoBytes(const std::string& path, std::size_t maxBytes, std::vector<unsigned char>& bytes,
+                   std::string& error) {
+    std::uint64_t size = 0;
+    std::FILE* file = openRegularFile(path, error, &size);
+    if (!file) return false;
+    bool ok = size <= maxBytes;
+    if (!ok) {
+        error = "is larger than " + std::to_string(maxBytes) + " bytes";
     } else {
-        bytes.resize(static_cast<std::size_t>(status.st_size));
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        ok = got == bytes.size();
+        bytes.resize(static_cast<std::size_t>(size));
+        ok = size == 0 || std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
         if (!ok) error = "cannot read the file";
     }
-    ::close(fd);
+    std::fclose(file);
     return ok;
 }
 
@@ -89,7 +77,7 @@ bool gateRead(std::vector<unsigned char>* out, std::string* err, const std::stri
     std::string resolved, why;
     if (!insideFolder(gate, path, resolved)) {
         why = "\"" + path + "\" is missing, not a regular file or outside the file's folder";
-    } else if (readRegularFile(resolved, gate.budget, *out, why)) {
+    } else if (readIntoBytes(resolved, gate.budget, *out, why)) {
         gate.budget -= out->size();
         gate.read.push_back(resolved);
         return true;
@@ -726,10 +714,8 @@ bool readGltfBytes(const std::string& bytes, bool binary, const std::string& fol
 bool readGltfFile(const std::string& path, GltfContent& content, std::string& error,
                   const GltfLimits& limits) {
     if (!hasGltfFileEnding(path)) return error = "not a .gltf or .glb file", false;
-    std::vector<unsigned char> raw;
-    if (!readRegularFile(path, limits.maxFileBytes, raw, error)) return false;
-    const std::string bytes(raw.begin(), raw.end());
-    raw = {};
+    std::string bytes;
+    if (!readRegularFile(path, limits.maxFileBytes, bytes, error)) return false;
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     return readGltfBytes(bytes, lowerEnding(path, 4) == ".glb", folder, content, error, limits);

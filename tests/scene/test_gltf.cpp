@@ -355,7 +355,7 @@ TEST_F(GltfTest, HostileFilesAreRefusedWithAReason) {
     Scene scene;
     EXPECT_FALSE(scene.load(dir + "/fifo.gltf"));
     EXPECT_EQ(scene.getErrorMessage(), "Error loading glTF file: \"" + dir + "/fifo.gltf\"");
-    EXPECT_NE(scene.getErrorDetail().find("not a regular file"), std::string::npos);
+    EXPECT_NE(scene.getErrorDetail().find("is a named pipe, not a file"), std::string::npos);
 }
 
 }  // namespace
